@@ -1,0 +1,31 @@
+// Filling the job list from the data file, each statement checked.
+#include "run/datafile.h"
+
+#include "run/failure.h"
+
+void ReadJobs(TTextIn& In, PArray& Jobs) {
+  Jobs.clear();
+  SetLength(Jobs, 1);
+  for (;;) {
+    const bool AtEnd = EndOfData(In);
+    Check();
+    if (AtEnd) break;
+    TJob& Job = Append(Jobs);
+    // One statement: a bad first number still lets the others and the line skip run.
+    Job.A = ReadInteger(In);
+    Job.B = ReadInteger(In);
+    Job.C = ReadInteger(In);
+    SkipLine(In);
+    Check();
+    Job.Num = static_cast<std::int32_t>(High(Jobs));
+  }
+}
+
+void ReadDataFile(PArray& Jobs) {
+  TTextIn Data{};
+  OpenText(Data, "data.txt");
+  Check();
+  ReadJobs(Data, Jobs);
+  CloseText(Data);
+  Check();
+}

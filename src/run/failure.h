@@ -1,0 +1,38 @@
+// The pending I/O code, the check after every statement, and the failure report that ends a run.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// 0 while all is well; a failing operation stores its code over the previous one and goes on.
+extern std::int32_t PendingIoCode;
+
+inline void StoreCode(std::int32_t Code) { PendingIoCode = Code; }
+
+// A failure that ends the run: its name, its I/O code (0 when out of memory) and the place
+// of the failing statement as an offset into the executable.
+struct TFailure {
+  const char* Name;
+  std::int32_t Code;
+  std::uint32_t Place;
+};
+
+// Ends the run. The standard handler writes the report and exits with status 1; a test or a
+// fuzzer may put in one that throws instead. A handler never returns.
+using TFailureHandler = void (*)(const TFailure& Failure);
+extern TFailureHandler OnFailure;
+
+// The check after a statement: takes a pending code and ends the run with it. Never inlined,
+// so that its return address tells the failing statement from every other.
+[[gnu::noinline]] void Check();
+
+// Ends the run because memory ran out. Never inlined, for the same reason as Check.
+[[gnu::noinline]] void FailOutOfMemory();
+
+// Writes the report text of Failure for the executable Module into Into (at most Size - 1
+// bytes and a zero byte); returns its length.
+std::size_t FormatReport(const TFailure& Failure, const char* Module, char* Into, std::size_t Size);
+
+// The standard handler: hands over the buffered standard output, writes the report to standard
+// error and ends the process with status 1.
+[[noreturn]] void ReportAndExit(const TFailure& Failure);

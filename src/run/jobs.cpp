@@ -1,0 +1,23 @@
+// Growing job lists, where running out of memory ends the run.
+#include "run/jobs.h"
+
+#include <new>
+
+#include "run/failure.h"
+
+void SetLength(PArray& List, std::size_t Count) {
+  try {
+    List.resize(Count, TJob{});
+  } catch (const std::bad_alloc&) {
+    FailOutOfMemory();
+  }
+}
+
+TJob& Append(PArray& List) {
+  try {
+    List.push_back(TJob{});
+  } catch (const std::bad_alloc&) {
+    FailOutOfMemory();
+  }
+  return List.back();
+}

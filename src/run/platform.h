@@ -1,0 +1,53 @@
+// The operating-system services of a run: standard handles, the data file, writing, the process.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// A system handle: a file descriptor on POSIX, a HANDLE on Windows.
+using THandle = std::intptr_t;
+inline constexpr THandle NoHandle = -1;
+
+// Codes of the text layer itself; the system's own codes arrive already translated.
+inline constexpr std::int32_t CodeNotOpen = 103;
+inline constexpr std::int32_t CodeNoInput = 104;
+inline constexpr std::int32_t CodeNoOutput = 105;
+inline constexpr std::int32_t CodeBadNumber = 106;
+
+// Makes the process ready before anything runs (a vanished pipe reader must fail a write, not kill us).
+void PrepareProcess();
+
+// Standard input, or NoHandle when it cannot be read from.
+THandle StdInputHandle();
+
+// Standard output and whether it is a console. Returns 0, or CodeNoOutput when the handle is
+// missing or its kind cannot be told.
+std::int32_t OpenStdOutput(THandle& Handle, bool& IsConsole);
+
+// Standard error, or NoHandle.
+THandle StdErrorHandle();
+
+// Opens an existing file read-only, shared for reading. Returns 0 or the tool's code for the failure.
+std::int32_t OpenForReading(const char* Name, THandle& Handle);
+
+// Reads up to Size bytes. Got is 0 at the end of data (a broken pipe counts as such). Returns 0 or a code.
+std::int32_t ReadBlock(THandle Handle, std::uint8_t* Into, std::uint32_t Size, std::uint32_t& Got);
+
+// Returns 0 or a code.
+std::int32_t CloseFile(THandle Handle);
+
+// Hands all Size bytes to the system, continuing after partial and interrupted writes.
+// Returns 0 or the code of the failure.
+std::int32_t WriteBlock(THandle Handle, const std::uint8_t* Bytes, std::uint32_t Size);
+
+// The running executable's file name without its folder, cut to fit Size - 1 bytes and ended by
+// a zero byte. Returns its length.
+std::size_t ModuleFileName(char* Into, std::size_t Size);
+
+// Where the executable's code is loaded, so that code addresses become offsets into the file.
+std::uintptr_t LoadAddress();
+
+// Converts report text in place to the console's code page where the system has one.
+void ToConsoleCodePage(char* Text, std::size_t Size);
+
+[[noreturn]] void EndProcess(int Status);

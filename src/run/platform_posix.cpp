@@ -1,0 +1,124 @@
+// The operating-system services of a run on POSIX systems.
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "run/platform.h"
+
+extern "C" const char __executable_start[];  // NOLINT: defined by the linker
+
+namespace {
+
+// errno becomes the code a Windows build reports for the same fault, so that every
+// system prints the same messages.
+std::int32_t CodeOf(int Error) {
+  switch (Error) {
+    case ENOENT: return 2;
+    case ENOTDIR:
+    case ENAMETOOLONG: return 3;
+    case EMFILE:
+    case ENFILE: return 4;
+    case EACCES:
+    case EPERM:
+    case EISDIR: return 5;
+    case EBADF: return 6;
+    case ENOSPC:
+    case EDQUOT: return 112;
+    case EPIPE: return 232;
+    default: return 1000 + Error;  // no Windows twin: keep it recognisable
+  }
+}
+
+}  // namespace
+
+void PrepareProcess() { std::signal(SIGPIPE, SIG_IGN); }
+
+THandle StdInputHandle() {
+  const int Flags = fcntl(STDIN_FILENO, F_GETFL);
+  if (Flags == -1 || (Flags & O_ACCMODE) == O_WRONLY) return NoHandle;
+  return STDIN_FILENO;
+}
+
+std::int32_t OpenStdOutput(THandle& Handle, bool& IsConsole) {
+  struct stat Info {};
+  if (fstat(STDOUT_FILENO, &Info) != 0) return CodeNoOutput;
+  Handle = STDOUT_FILENO;
+  IsConsole = isatty(STDOUT_FILENO) == 1;
+  return 0;
+}
+
+THandle StdErrorHandle() { return STDERR_FILENO; }
+
+std::int32_t OpenForReading(const char* Name, THandle& Handle) {
+  int Fd;
+  do Fd = open(Name, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  while (Fd == -1 && errno == EINTR);
+  if (Fd == -1) return CodeOf(errno);
+  // open() accepts a folder; a folder is no data file.
+  struct stat Info {};
+  if (fstat(Fd, &Info) != 0 || S_ISDIR(Info.st_mode)) {
+    const std::int32_t Code = S_ISDIR(Info.st_mode) ? 5 : CodeOf(errno);
+    close(Fd);
+    return Code;
+  }
+  Handle = Fd;
+  return 0;
+}
+
+std::int32_t ReadBlock(THandle Handle, std::uint8_t* Into, std::uint32_t Size, std::uint32_t& Got) {
+  ssize_t Count;
+  do Count = read(static_cast<int>(Handle), Into, Size);
+  while (Count == -1 && errno == EINTR);
+  if (Count == -1) {
+    Got = 0;
+    return CodeOf(errno);
+  }
+  Got = static_cast<std::uint32_t>(Count);
+  return 0;
+}
+
+std::int32_t CloseFile(THandle Handle) {
+  // After EINTR the descriptor is gone on Linux: retrying could close another file.
+  if (close(static_cast<int>(Handle)) != 0 && errno != EINTR) return CodeOf(errno);
+  return 0;
+}
+
+std::int32_t WriteBlock(THandle Handle, const std::uint8_t* Bytes, std::uint32_t Size) {
+  while (Size > 0) {
+    const ssize_t Count = write(static_cast<int>(Handle), Bytes, Size);
+    if (Count == -1) {
+      if (errno == EINTR) continue;
+      return CodeOf(errno);
+    }
+    Bytes += Count;
+    Size -= static_cast<std::uint32_t>(Count);
+  }
+  return 0;
+}
+
+std::size_t ModuleFileName(char* Into, std::size_t Size) {
+  char Path[4096];
+  const ssize_t Length = readlink("/proc/self/exe", Path, sizeof Path - 1);
+  const char* Name = "flowshop";
+  if (Length > 0) {
+    Path[Length] = '\0';
+    const char* Slash = std::strrchr(Path, '/');
+    Name = Slash != nullptr ? Slash + 1 : Path;
+  }
+  std::size_t Count = std::strlen(Name);
+  if (Count > Size - 1) Count = Size - 1;
+  std::memcpy(Into, Name, Count);
+  Into[Count] = '\0';
+  return Count;
+}
+
+std::uintptr_t LoadAddress() { return reinterpret_cast<std::uintptr_t>(__executable_start); }
+
+void ToConsoleCodePage(char* /*Text*/, std::size_t /*Size*/) {}
+
+void EndProcess(int Status) { std::_Exit(Status); }

@@ -1,0 +1,38 @@
+// The run: every phase in its fixed order, each statement checked.
+#include "run/run.h"
+
+#include "report/chart.h"
+#include "report/tables.h"
+#include "run/datafile.h"
+#include "run/failure.h"
+#include "run/textout.h"
+#include "schedule/schedule.h"
+
+namespace {
+
+// Owned by the run and kept until the process ends.
+PArray Jobs;
+PArray Ordered;
+PArray EndTimes;
+
+}  // namespace
+
+void WaitForEnter() {
+  TTextIn Input{};
+  OpenStdInput(Input);
+  SkipLine(Input);
+  Check();
+}
+
+int Run() {
+  PrepareProcess();
+  ReadDataFile(Jobs);
+  OrderJobs(Jobs, Ordered);
+  PrintTable(StdOut, "INPUT:", Jobs);
+  PrintTable(StdOut, "RESULT:", Ordered);
+  BuildEndTimes(Ordered, EndTimes);
+  PrintChart(StdOut, Ordered, EndTimes);
+  WaitForEnter();
+  FlushOutput(StdOut);  // a failure here is ignored: the run is over
+  return 0;
+}

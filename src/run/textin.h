@@ -1,0 +1,65 @@
+// The text record for reading: blocks of up to 128 bytes, the token and line rules of the reader.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "run/platform.h"
+
+// Where the bytes come from. Read delivers up to Size bytes (Got 0 is the end of data);
+// Read and Close return 0 or a code.
+struct TSource {
+  std::int32_t (*Read)(const TSource& Source, std::uint8_t* Into, std::uint32_t Size, std::uint32_t& Got);
+  std::int32_t (*Close)(const TSource& Source);
+  THandle Handle;
+  void* Context;
+};
+
+inline constexpr std::uint32_t InputBufferSize = 128;
+// Ctrl-Z: ends the data wherever it stands and is never consumed.
+inline constexpr std::uint8_t EndMark = 26;
+inline constexpr std::size_t MaxTokenLength = 32;
+
+struct TTextIn {
+  TSource Source;
+  bool IsOpen;
+  bool IsStdInput;
+  std::uint32_t Pos;
+  std::uint32_t Fill;
+  std::uint8_t Buffer[InputBufferSize];
+};
+
+// A record already open on Source.
+TTextIn NewTextIn(TSource Source);
+
+// Opens the named file; on failure the record stays closed and the system's code is stored.
+void OpenText(TTextIn& In, const char* Name);
+// Opens standard input; stores CodeNoInput when it cannot be read from.
+void OpenStdInput(TTextIn& In);
+// Stores CodeNotOpen for a record that is not open, but closing standard input does nothing.
+void CloseText(TTextIn& In);
+
+// Fetches the next block; at the end of data (or on a failure, whose code is stored) the buffer
+// holds a lone EndMark, so later reads meet the end without asking the system again.
+void Refill(TTextIn& In);
+
+// The next byte, not consumed; EndMark at the end of data.
+inline std::uint8_t PeekByte(TTextIn& In) {
+  if (In.Pos == In.Fill) Refill(In);
+  return In.Buffer[In.Pos];
+}
+
+// True exactly when the next byte is the end of data; skips nothing.
+inline bool EndOfData(TTextIn& In) { return PeekByte(In) == EndMark; }
+
+// Skips bytes 0 to 32 across lines, then converts a token of at most 32 bytes. Gives 0 at the
+// end of data; a bad token stores CodeBadNumber.
+std::int32_t ReadInteger(TTextIn& In);
+
+// Discards bytes up to and including the next LF, or up to the end of data.
+void SkipLine(TTextIn& In);
+
+// Converts one token: an optional sign, then decimal digits within the 32-bit range, or a
+// hexadecimal prefix ($, x, X, 0x, 0X) and at most 8 significant hex digits taken as two's
+// complement. Returns false for anything else.
+bool ParseInteger(const std::uint8_t* Token, std::size_t Length, std::int32_t& Value);

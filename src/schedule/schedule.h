@@ -1,0 +1,34 @@
+// The working order of the jobs and the moments at which their work on each machine ends.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "run/jobs.h"
+
+// Times wrap around in 32 bits: the sum is taken in unsigned form.
+inline std::int32_t Add(std::int32_t Left, std::int32_t Right) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(Left) + static_cast<std::uint32_t>(Right));
+}
+
+inline std::int32_t Sub(std::int32_t Left, std::int32_t Right) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(Left) - static_cast<std::uint32_t>(Right));
+}
+
+inline std::int32_t Min(std::int32_t A, std::int32_t B) { return B > A ? A : B; }
+
+// The ordering key: the smaller of A + B and B + C.
+inline std::int32_t Key(const TJob& Job) { return Min(Add(Job.A, Job.B), Add(Job.B, Job.C)); }
+
+inline void Swap(std::size_t I, std::size_t J, PArray& List) {
+  const TJob Held = List[I];
+  List[I] = List[J];
+  List[J] = Held;
+}
+
+// Copies Jobs into Ordered and orders it by non-increasing key with the plain exchange method,
+// which decides the order of equal keys.
+void OrderJobs(const PArray& Jobs, PArray& Ordered);
+
+// The end moments on A, B and C of each job of Ordered, in the same positions.
+void BuildEndTimes(const PArray& Ordered, PArray& EndTimes);

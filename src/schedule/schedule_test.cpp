@@ -1,0 +1,104 @@
+// Ordering (ties included) and end times of job sets.
+#include "schedule/schedule.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "memory_io.h"
+
+namespace {
+
+// Times of one job, numbered by position when a list is made of them.
+struct TTimes {
+  std::int32_t A;
+  std::int32_t B;
+  std::int32_t C;
+};
+
+PArray ListOf(const std::vector<TTimes>& Times) {
+  PArray List(1, TJob{});
+  for (const TTimes& Job : Times) List.push_back(TJob{Job.A, Job.B, Job.C, static_cast<std::int32_t>(List.size())});
+  return List;
+}
+
+std::vector<std::int32_t> NumbersOf(const PArray& List) {
+  std::vector<std::int32_t> Numbers;
+  for (std::size_t I = 1; I <= High(List); ++I) Numbers.push_back(List[I].Num);
+  return Numbers;
+}
+
+struct TOrderCase {
+  const char* Name;
+  std::vector<TTimes> Jobs;
+  std::vector<std::int32_t> Order;
+};
+
+TEST(OrderJobs, ExchangeOrderTable) {
+  const TThrowingFailures Failures;
+  const TOrderCase Cases[] = {
+      {"five-job example", {{3, 6, 2}, {5, 2, 4}, {1, 2, 7}, {6, 6, 3}, {7, 5, 2}}, {4, 1, 5, 2, 3}},
+      {"keys 2 2 3 change the order of the equal keys", {{1, 1, 9}, {9, 1, 1}, {1, 2, 9}}, {3, 2, 1}},
+      {"keys 3 2 2 stay", {{1, 2, 9}, {1, 1, 9}, {9, 1, 1}}, {1, 2, 3}},
+      {"keys 1 2 2 3", {{1, 0, 1}, {2, 0, 2}, {1, 1, 5}, {3, 0, 3}}, {4, 3, 2, 1}},
+      {"zero key goes last", {{0, 0, 0}, {1, 1, 1}}, {2, 1}},
+      {"negative key after zero", {{-5, 1, 1}, {0, 0, 0}}, {2, 1}},
+      {"sums wrap around", {{2147483647, 1, 0}, {1, 1, 1}}, {2, 1}},
+      {"one job", {{4, 4, 4}}, {1}},
+      {"no jobs", {}, {}},
+  };
+  for (const TOrderCase& Case : Cases) {
+    const PArray Jobs = ListOf(Case.Jobs);
+    const PArray Before = Jobs;
+    PArray Ordered;
+    OrderJobs(Jobs, Ordered);
+    EXPECT_EQ(NumbersOf(Ordered), Case.Order) << Case.Name;
+    ASSERT_EQ(Ordered.size(), Jobs.size()) << Case.Name;
+    EXPECT_EQ(NumbersOf(Jobs), NumbersOf(Before)) << Case.Name << ": the input list must keep file order";
+    for (std::size_t I = 1; I <= High(Ordered); ++I) {
+      const TJob& Original = Jobs[static_cast<std::size_t>(Ordered[I].Num)];
+      EXPECT_TRUE(Ordered[I].A == Original.A && Ordered[I].B == Original.B && Ordered[I].C == Original.C)
+          << Case.Name << ": job " << Ordered[I].Num << " lost its times";
+    }
+  }
+}
+
+TEST(Min, TakesFirstOnlyWhenSecondIsLarger) {
+  EXPECT_EQ(Min(3, 4), 3);
+  EXPECT_EQ(Min(4, 3), 3);
+  EXPECT_EQ(Min(-1, INT32_MIN), INT32_MIN);
+}
+
+struct TTimingCase {
+  const char* Name;
+  std::vector<TTimes> Ordered;
+  std::vector<TTimes> Ends;
+};
+
+TEST(BuildEndTimes, Table) {
+  const TThrowingFailures Failures;
+  const TTimingCase Cases[] = {
+      {"five-job example",
+       {{6, 6, 3}, {3, 6, 2}, {7, 5, 2}, {5, 2, 4}, {1, 2, 7}},
+       {{6, 12, 15}, {9, 18, 20}, {16, 23, 25}, {21, 25, 29}, {22, 27, 36}}},
+      {"single job", {{2, 3, 4}}, {{2, 5, 9}}},
+      {"zeros", {{0, 0, 0}}, {{0, 0, 0}}},
+      {"negative first job", {{-2, 1, 1}}, {{-2, -1, 0}}},
+      {"machine waits for the job", {{1, 1, 1}, {5, 1, 1}}, {{1, 2, 3}, {6, 7, 8}}},
+      {"end times wrap around", {{2147483647, 1, 0}}, {{2147483647, INT32_MIN, INT32_MIN}}},
+      {"no jobs", {}, {}},
+  };
+  for (const TTimingCase& Case : Cases) {
+    PArray EndTimes;
+    BuildEndTimes(ListOf(Case.Ordered), EndTimes);
+    ASSERT_EQ(High(EndTimes), Case.Ends.size()) << Case.Name;
+    for (std::size_t I = 1; I <= High(EndTimes); ++I) {
+      const TJob& Got = EndTimes[I];
+      const TTimes& Want = Case.Ends[I - 1];
+      EXPECT_TRUE(Got.A == Want.A && Got.B == Want.B && Got.C == Want.C && Got.Num == 0)
+          << Case.Name << ", job " << I << ": got " << Got.A << ' ' << Got.B << ' ' << Got.C;
+    }
+  }
+}
+
+}  // namespace
