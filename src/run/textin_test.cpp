@@ -146,8 +146,8 @@ TEST(ReadJobs, ReadFailureEndsWithTheSystemCode) {
   const TThrowingFailures Failures;
   TMemorySource Memory{"1 2 3\n4 5", 128, 1005};
   TTextIn In = NewTextIn(MemorySource(Memory));
-  PArray Jobs;
   try {
+    PArray Jobs;
     ReadJobs(In, Jobs);
     FAIL() << "the read failure went unreported";
   } catch (const TRunFailure& Failure) {
