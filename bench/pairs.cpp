@@ -1,0 +1,99 @@
+// Times two commands as whole processes in alternating pairs, to a file or a pipe, and reports
+// the median times, the median of the per-pair ratios and the peak memory of each.
+// Usage: pairs file|pipe PAIRS WORKDIR -- FIRST... -- SECOND...
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct TSample {
+  double Seconds;
+  long PeakKb;
+};
+
+TSample RunOnce(const std::vector<char*>& Command, bool ToPipe, const std::string& Folder) {
+  int Pipe[2] = {-1, -1};
+  if (ToPipe && pipe(Pipe) != 0) std::exit(2);
+  const auto Start = std::chrono::steady_clock::now();
+  const pid_t Child = fork();
+  if (Child == 0) {
+    if (chdir(Folder.c_str()) != 0) _exit(2);
+    const int Input = open("/dev/null", O_RDONLY);
+    dup2(Input, STDIN_FILENO);
+    const int Output = ToPipe ? Pipe[1] : open("bench-out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(Output, STDOUT_FILENO);
+    if (ToPipe) close(Pipe[0]);
+    execv(Command[0], Command.data());
+    _exit(127);
+  }
+  if (ToPipe) {
+    close(Pipe[1]);
+    char Block[65536];
+    while (read(Pipe[0], Block, sizeof Block) > 0) {
+    }
+    close(Pipe[0]);
+  }
+  int Status = 0;
+  struct rusage Usage {};
+  wait4(Child, &Status, 0, &Usage);
+  const auto End = std::chrono::steady_clock::now();
+  if (!WIFEXITED(Status) || WEXITSTATUS(Status) != 0) {
+    std::fprintf(stderr, "%s failed\n", Command[0]);
+    std::exit(1);
+  }
+  return TSample{std::chrono::duration<double>(End - Start).count(), Usage.ru_maxrss};
+}
+
+double Median(std::vector<double> Values) {
+  std::sort(Values.begin(), Values.end());
+  const std::size_t Half = Values.size() / 2;
+  return Values.size() % 2 == 1 ? Values[Half] : (Values[Half - 1] + Values[Half]) / 2;
+}
+
+}  // namespace
+
+int main(int ArgCount, char** Args) {
+  if (ArgCount < 7) return 2;
+  const bool ToPipe = std::strcmp(Args[1], "pipe") == 0;
+  const int Pairs = std::atoi(Args[2]);
+  const std::string Folder = Args[3];
+  std::vector<char*> Commands[2];
+  int Which = -1;
+  for (int I = 4; I < ArgCount; ++I) {
+    if (std::strcmp(Args[I], "--") == 0) {
+      ++Which;
+      continue;
+    }
+    if (Which >= 0 && Which < 2) Commands[Which].push_back(Args[I]);
+  }
+  for (auto& Command : Commands) Command.push_back(nullptr);
+
+  RunOnce(Commands[0], ToPipe, Folder);  // warm-up: caches, page tables
+  RunOnce(Commands[1], ToPipe, Folder);
+  std::vector<double> Times[2], Ratios;
+  long Peak[2] = {0, 0};
+  for (int Pair = 0; Pair < Pairs; ++Pair) {
+    TSample Samples[2];
+    // Alternate which goes first, so that neither always runs on a warmer machine.
+    const int First = Pair % 2;
+    Samples[First] = RunOnce(Commands[First], ToPipe, Folder);
+    Samples[1 - First] = RunOnce(Commands[1 - First], ToPipe, Folder);
+    for (int I = 0; I < 2; ++I) {
+      Times[I].push_back(Samples[I].Seconds);
+      Peak[I] = std::max(Peak[I], Samples[I].PeakKb);
+    }
+    Ratios.push_back(Samples[0].Seconds / Samples[1].Seconds);
+  }
+  std::printf("%.2f ms\t%.2f ms\t%.3f\t%ld KiB\t%ld KiB\n", Median(Times[0]) * 1e3, Median(Times[1]) * 1e3,
+              Median(Ratios), Peak[0], Peak[1]);
+  return 0;
+}
