@@ -50,6 +50,7 @@ void PrintChart(TTextOut& Out, const PArray& Ordered, const PArray& EndTimes) {
     Check();
     const TRowCells Row = RowCells(EndTimes, I);
     // Each cell is a statement of its own; a run of them stops at the first failed hand-over.
+    // Six calls rather than a loop: each piece keeps a check, and so a place, of its own.
     WriteRun(Out, '.', Row.Cells[0]);
     Check();
     WriteRun(Out, 'A', Row.Cells[1]);
