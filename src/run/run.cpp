@@ -15,14 +15,15 @@ PArray Jobs;
 PArray Ordered;
 PArray EndTimes;
 
-}  // namespace
-
+// Reads one line of standard input and discards it: the wait for Enter.
 void WaitForEnter() {
   TTextIn Input{};
   OpenStdInput(Input);
   SkipLine(Input);
   Check();
 }
+
+}  // namespace
 
 int Run() {
   PrepareProcess();

@@ -3,6 +3,3 @@
 
 // Reads, orders, prints and waits; returns the exit status of a run that did not fail.
 int Run();
-
-// Reads one line of standard input and discards it, as the wait for Enter.
-void WaitForEnter();

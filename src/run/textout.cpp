@@ -18,9 +18,7 @@ std::int32_t WriteStd(void* /*Context*/, const std::uint8_t* Bytes, std::uint32_
 
 }  // namespace
 
-TTextOut StdOut = NewTextOut(TSink{OpenStd, WriteStd, nullptr});
-
-TTextOut NewTextOut(TSink Sink) { return TTextOut{Sink, false, false, 0, {}}; }
+constinit TTextOut StdOut = NewTextOut(TSink{OpenStd, WriteStd, nullptr});
 
 bool OpenOutput(TTextOut& Out) {
   bool IsConsole = false;

@@ -25,7 +25,8 @@ struct TTextOut {
 // The run's standard output, opened by its first write.
 extern TTextOut StdOut;
 
-TTextOut NewTextOut(TSink Sink);
+// Constant, so that the standard-output record needs no work at start-up.
+constexpr TTextOut NewTextOut(TSink Sink) { return TTextOut{Sink, false, false, 0, {}}; }
 
 // Opens the destination on the first write; stores the code and returns false when it can't.
 bool OpenOutput(TTextOut& Out);
