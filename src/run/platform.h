@@ -14,7 +14,8 @@ inline constexpr std::int32_t CodeNoInput = 104;
 inline constexpr std::int32_t CodeNoOutput = 105;
 inline constexpr std::int32_t CodeBadNumber = 106;
 
-// Makes the process ready before anything runs (a vanished pipe reader must fail a write, not kill us).
+// Makes the process ready before anything runs (a vanished pipe reader or a file-size limit must
+// fail a write, not kill us).
 void PrepareProcess();
 
 // Standard input, or NoHandle when it cannot be read from.

@@ -36,7 +36,11 @@ std::int32_t CodeOf(int Error) {
 
 }  // namespace
 
-void PrepareProcess() { std::signal(SIGPIPE, SIG_IGN); }
+// A vanished pipe reader and a file-size limit must fail the write (EPIPE, EFBIG), not kill us.
+void PrepareProcess() {
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+}
 
 THandle StdInputHandle() {
   const int Flags = fcntl(STDIN_FILENO, F_GETFL);
@@ -107,6 +111,11 @@ std::size_t ModuleFileName(char* Into, std::size_t Size) {
   const char* Name = "flowshop";
   if (Length > 0) {
     Path[Length] = '\0';
+    // The link of an executable removed or replaced while it runs names the old file so.
+    static constexpr char Deleted[] = " (deleted)";
+    const std::size_t Mark = sizeof Deleted - 1;
+    if (static_cast<std::size_t>(Length) > Mark && std::strcmp(Path + Length - Mark, Deleted) == 0)
+      Path[Length - Mark] = '\0';
     const char* Slash = std::strrchr(Path, '/');
     Name = Slash != nullptr ? Slash + 1 : Path;
   }

@@ -34,6 +34,8 @@ int Run() {
   BuildEndTimes(Ordered, EndTimes);
   PrintChart(StdOut, Ordered, EndTimes);
   WaitForEnter();
-  FlushOutput(StdOut);  // a failure here is ignored: the run is over
+  // The last bytes of a file or pipe go now; losing them is a failure like any other.
+  FlushOutput(StdOut);
+  Check();
   return 0;
 }

@@ -100,6 +100,7 @@ std::vector<TJobsCase> JobsCases() {
       {"lone CRs do not end lines", "1 2 3\r4 5 6\r", {{1, 2, 3, 1}}},
       {"short last record", "1 2 3\n4", {{1, 2, 3, 1}, {4, 0, 0, 2}}},
       {"token split after 32 bytes", std::string(32, '0') + "5 6 7\n", {{0, 5, 6, 1}}},
+      {"a 32-byte token is whole", std::string(30, '0') + "12 3 4\n", {{12, 3, 4, 1}}},
       {"long line is skipped whole", "1 2 3 " + std::string(1000, 'x') + "\n4 5 6\n", {{1, 2, 3, 1}, {4, 5, 6, 2}}},
   };
 }
