@@ -40,7 +40,7 @@ cp "$example/data.txt" data.txt
 : >empty
 total=$(wc -c <"$example/stdout")
 whole=$((total / 128 * 128))
-head -c "$whole" "$example/stdout" >whole
+head -c "$whole" "$example/stdout" >before-enter
 
 # A standard handle missing: the launcher gives the tool a null handle (see launch_win32.cpp).
 program=$("$@" winepath -w "$exe" 2>/dev/null)
@@ -48,7 +48,7 @@ program=$("$@" winepath -w "$exe" 2>/dev/null)
 status=$?
 expect "standard output missing" 1 empty "I/O error 105."
 place_write=$(place err)
-"$@" "$launcher" stdin "$program" >out 2>err
+"$@" "$launcher" stdin "$program" </dev/null >out 2>err
 status=$?
 expect "standard input missing" 1 "$example/stdout" "I/O error 104."
 place_wait=$(place err)
@@ -59,8 +59,8 @@ status=$?
 : >out
 expect "standard output full" 1 empty "I/O error 112."
 
-# The reader of the pipe is gone before the first write. Windows reports ERROR_BROKEN_PIPE (232);
-# wine reports ERROR_NO_DATA (233, "the pipe is being closed") for the same write.
+# The reader of the pipe is gone before the first write. Windows reports ERROR_NO_DATA (232, "the
+# pipe is being closed"); wine reports ERROR_PIPE_NOT_CONNECTED (233) for the same write.
 perl -e 'pipe(my $r, my $w) or die; close $r; open(STDOUT, ">&", $w) or die; exec @ARGV or die' "$@" "$exe" \
   </dev/null 2>err
 status=$?
@@ -83,7 +83,7 @@ mkfifo enter
   open(my $keys, ">", $fifo) or die;
   print $keys "\n";' "$whole" enter >out
 status=${PIPESTATUS[0]}
-expect "hand-over after Enter fails" 1 whole "I/O error 233."
+expect "hand-over after Enter fails" 1 before-enter "I/O error 233."
 place_final=$(place err)
 
 # Every failing statement has a place of its own.
