@@ -21,22 +21,29 @@ struct TSample {
 };
 
 TSample RunOnce(const std::vector<char*>& Command, bool ToPipe, const std::string& Folder) {
+  // Both commands write into the same file in the work folder, emptied before the clock starts:
+  // freeing the last run's pages is no part of this run.
   int Pipe[2] = {-1, -1};
   if (ToPipe && pipe(Pipe) != 0) std::exit(2);
+  const int Input = open("/dev/null", O_RDONLY);
+  const int Output = ToPipe ? Pipe[1] : open((Folder + "/bench-out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (Output < 0 || Input < 0) std::exit(2);
   const auto Start = std::chrono::steady_clock::now();
   const pid_t Child = fork();
   if (Child == 0) {
     if (chdir(Folder.c_str()) != 0) _exit(2);
-    const int Input = open("/dev/null", O_RDONLY);
-    dup2(Input, STDIN_FILENO);
-    const int Output = ToPipe ? Pipe[1] : open("bench-out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(Output, STDOUT_FILENO);
     if (ToPipe) close(Pipe[0]);
+    dup2(Input, STDIN_FILENO);
+    dup2(Output, STDOUT_FILENO);
+    // Only the three standard handles go on (the timer's own may be closed, as on CI).
+    if (Input > STDERR_FILENO) close(Input);
+    if (Output > STDERR_FILENO) close(Output);
     execv(Command[0], Command.data());
     _exit(127);
   }
+  close(Input);
+  close(Output);
   if (ToPipe) {
-    close(Pipe[1]);
     char Block[65536];
     while (read(Pipe[0], Block, sizeof Block) > 0) {
     }
