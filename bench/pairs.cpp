@@ -1,6 +1,8 @@
 // Times two commands as whole processes in alternating pairs, to a file or a pipe, and reports
-// the median times, the median of the per-pair ratios and the peak memory of each.
-// Usage: pairs file|pipe PAIRS WORKDIR -- FIRST... -- SECOND...
+// the median times, the median and quartiles of the per-pair ratios, the number of pairs and
+// the peak memory of each. Runs at least PAIRS pairs, and more until SECONDS have passed, so
+// that short runs get the many pairs their noise needs.
+// Usage: pairs file|pipe PAIRS SECONDS WORKDIR -- FIRST... -- SECOND...
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -60,22 +62,26 @@ TSample RunOnce(const std::vector<char*>& Command, bool ToPipe, const std::strin
   return TSample{std::chrono::duration<double>(End - Start).count(), Usage.ru_maxrss};
 }
 
-double Median(std::vector<double> Values) {
+// The value below which a Share of the values lie, between neighbours where it falls between.
+double Quantile(std::vector<double> Values, double Share) {
   std::sort(Values.begin(), Values.end());
-  const std::size_t Half = Values.size() / 2;
-  return Values.size() % 2 == 1 ? Values[Half] : (Values[Half - 1] + Values[Half]) / 2;
+  const double At = Share * static_cast<double>(Values.size() - 1);
+  const auto Low = static_cast<std::size_t>(At);
+  const std::size_t High = std::min(Low + 1, Values.size() - 1);
+  return Values[Low] + (Values[High] - Values[Low]) * (At - static_cast<double>(Low));
 }
 
 }  // namespace
 
 int main(int ArgCount, char** Args) {
-  if (ArgCount < 7) return 2;
+  if (ArgCount < 8) return 2;
   const bool ToPipe = std::strcmp(Args[1], "pipe") == 0;
-  const int Pairs = std::atoi(Args[2]);
-  const std::string Folder = Args[3];
+  const int MinPairs = std::max(1, std::atoi(Args[2]));
+  const double MinSeconds = std::atof(Args[3]);
+  const std::string Folder = Args[4];
   std::vector<char*> Commands[2];
   int Which = -1;
-  for (int I = 4; I < ArgCount; ++I) {
+  for (int I = 5; I < ArgCount; ++I) {
     if (std::strcmp(Args[I], "--") == 0) {
       ++Which;
       continue;
@@ -88,7 +94,9 @@ int main(int ArgCount, char** Args) {
   RunOnce(Commands[1], ToPipe, Folder);
   std::vector<double> Times[2], Ratios;
   long Peak[2] = {0, 0};
-  for (int Pair = 0; Pair < Pairs; ++Pair) {
+  const auto Begin = std::chrono::steady_clock::now();
+  auto Elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - Begin).count(); };
+  for (int Pair = 0; Pair < MinPairs || Elapsed() < MinSeconds; ++Pair) {
     TSample Samples[2];
     // Alternate which goes first, so that neither always runs on a warmer machine.
     const int First = Pair % 2;
@@ -100,7 +108,8 @@ int main(int ArgCount, char** Args) {
     }
     Ratios.push_back(Samples[0].Seconds / Samples[1].Seconds);
   }
-  std::printf("%.2f ms\t%.2f ms\t%.3f\t%ld KiB\t%ld KiB\n", Median(Times[0]) * 1e3, Median(Times[1]) * 1e3,
-              Median(Ratios), Peak[0], Peak[1]);
+  std::printf("%.2f ms\t%.2f ms\t%.3f\t%.3f-%.3f\t%zu\t%ld KiB\t%ld KiB\n", Quantile(Times[0], 0.5) * 1e3,
+              Quantile(Times[1], 0.5) * 1e3, Quantile(Ratios, 0.5), Quantile(Ratios, 0.25), Quantile(Ratios, 0.75),
+              Ratios.size(), Peak[0], Peak[1]);
   return 0;
 }
