@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 #include <sys/ptrace.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,7 +31,7 @@ pid_t Start(const std::vector<char*>& Command, const std::string& Folder, int Ou
     // Only the three standard handles go on (the timer's own may be closed, as on CI).
     if (Input > STDERR_FILENO) close(Input);
     if (Output > STDERR_FILENO) close(Output);
-    if (Traced && ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(2);
+    if (Traced) ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);  // where refused, the run goes on untraced
     execv(Command[0], Command.data());
     _exit(127);
   }
@@ -44,7 +45,8 @@ void Fail(const std::vector<char*>& Command) {
 }
 
 // The peak resident size of one run, read as the process ends. The rusage of a child would
-// also count the timer's own pages, which the child holds between fork and exec.
+// also count the timer's own pages, which the child holds between fork and exec; it is the
+// answer only where tracing is refused.
 long PeakKb(const std::vector<char*>& Command, const std::string& Folder) {
   const int Output = open("/dev/null", O_WRONLY);
   if (Output < 0) std::exit(2);
@@ -52,7 +54,13 @@ long PeakKb(const std::vector<char*>& Command, const std::string& Folder) {
   close(Output);
   long Peak = -1;
   int Status = 0;
-  if (waitpid(Child, &Status, 0) != Child || !WIFSTOPPED(Status)) Fail(Command);  // stopped at exec
+  struct rusage Usage {};
+  if (wait4(Child, &Status, 0, &Usage) != Child) Fail(Command);
+  if (WIFEXITED(Status)) {
+    if (WEXITSTATUS(Status) != 0) Fail(Command);
+    return Usage.ru_maxrss;
+  }
+  // Stopped at the exec: go on to the exit.
   ptrace(PTRACE_SETOPTIONS, Child, nullptr, PTRACE_O_TRACEEXIT);
   ptrace(PTRACE_CONT, Child, nullptr, nullptr);
   while (waitpid(Child, &Status, 0) == Child && WIFSTOPPED(Status)) {
