@@ -1,15 +1,19 @@
-// The I/O floor of a run: the same reads and writes as flowshop with nothing computed.
-// Reads data.txt in 128-byte blocks, writes the given output file to standard output in
-// 128-byte blocks, then reads one line of standard input. Usage: floor OUTPUT_FILE
+// The least work a run's output format allows: its reads and writes, nothing computed or kept.
+// Reads data.txt in 128-byte blocks, writes BYTES bytes to standard output in 128-byte writes
+// from one buffer filled once (the last write is the remainder), then reads one line of
+// standard input. Usage: floor BYTES
 #include <cstdlib>
-#include <vector>
+#include <cstring>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 int main(int ArgCount, char** Args) {
   if (ArgCount != 2) return 2;
+  char* End = nullptr;
+  const unsigned long long Bytes = std::strtoull(Args[1], &End, 10);
+  if (End == Args[1] || *End != '\0') return 2;
+
   char Block[128];
   const int Data = open("data.txt", O_RDONLY);
   if (Data < 0) return 1;
@@ -17,28 +21,17 @@ int main(int ArgCount, char** Args) {
   }
   close(Data);
 
-  const int Output = open(Args[1], O_RDONLY);
-  struct stat Info {};
-  if (Output < 0 || fstat(Output, &Info) != 0) return 1;
-  std::vector<char> Bytes(static_cast<std::size_t>(Info.st_size));
-  for (std::size_t Done = 0; Done < Bytes.size();) {
-    const ssize_t Count = read(Output, Bytes.data() + Done, Bytes.size() - Done);
-    if (Count <= 0) return 1;
-    Done += static_cast<std::size_t>(Count);
-  }
-  close(Output);
-
-  for (std::size_t At = 0; At < Bytes.size(); At += 128) {
-    const std::size_t Size = Bytes.size() - At < 128 ? Bytes.size() - At : 128;
-    if (write(STDOUT_FILENO, Bytes.data() + At, Size) != static_cast<ssize_t>(Size)) return 1;
+  std::memset(Block, '.', sizeof Block);
+  for (unsigned long long Left = Bytes; Left > 0;) {
+    const std::size_t Size = Left < sizeof Block ? static_cast<std::size_t>(Left) : sizeof Block;
+    if (write(STDOUT_FILENO, Block, Size) != static_cast<ssize_t>(Size)) return 1;
+    Left -= Size;
   }
 
   for (;;) {
     const ssize_t Count = read(STDIN_FILENO, Block, sizeof Block);
     if (Count <= 0) break;
-    bool Line = false;
-    for (ssize_t I = 0; I < Count; ++I) Line = Line || Block[I] == '\n';
-    if (Line) break;
+    if (std::memchr(Block, '\n', static_cast<std::size_t>(Count)) != nullptr) break;
   }
   return 0;
 }
