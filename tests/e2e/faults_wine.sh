@@ -11,29 +11,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 example=$here/cases/example
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-report() {  # the expected stderr of a failure, with the place left open
-  printf 'Exception %s in module flowshop.exe at XXXXXXXX.\r\n%s\r\n\r\n' "$1" "$2"
-}
-
-normalise() { LC_ALL=C sed -E 's/ at [0-9A-F]{8}\./ at XXXXXXXX./' "$1"; }
-
-place() { LC_ALL=C grep -o -E ' at [0-9A-F]{8}\.' "$1" | head -n 1; }
-
-# expect NAME STATUS STDOUT_FILE MESSAGE: compares the last run's out, err and status.
-expect() {
-  local name=$1 want_status=$2 want_out=$3
-  [ "$status" = "$want_status" ] || fail "$name: exit status $status, expected $want_status"
-  cmp -s "$work/out" "$want_out" || fail "$name: stdout differs ($(wc -c <"$work/out") bytes)"
-  cmp -s <(normalise "$work/err") <(report EInOutError "$4") || fail "$name: stderr is '$(cat -A "$work/err")'"
-  echo "ran: $name"
-}
+module=flowshop.exe
+# shellcheck source-path=SCRIPTDIR
+. "$here/expect.sh"
 
 cd "$work" || exit 1
 cp "$example/data.txt" data.txt
@@ -46,18 +26,18 @@ head -c "$whole" "$example/stdout" >before-enter
 program=$("$@" winepath -w "$exe" 2>/dev/null)
 "$@" "$launcher" stdout "$program" </dev/null >out 2>err
 status=$?
-expect "standard output missing" 1 empty "I/O error 105."
+expect "standard output missing" 1 empty EInOutError "I/O error 105."
 place_write=$(place err)
 "$@" "$launcher" stdin "$program" </dev/null >out 2>err
 status=$?
-expect "standard input missing" 1 "$example/stdout" "I/O error 104."
+expect "standard input missing" 1 "$example/stdout" EInOutError "I/O error 104."
 place_wait=$(place err)
 
 # A full disk: wine turns the system's "no space" into ERROR_DISK_FULL, as Windows reports it.
 "$@" "$exe" </dev/null >/dev/full 2>err
 status=$?
 : >out
-expect "standard output full" 1 empty "I/O error 112."
+expect "standard output full" 1 empty EInOutError "I/O error 112."
 
 # The reader of the pipe is gone before the first write. Windows reports ERROR_NO_DATA (232, "the
 # pipe is being closed"); wine reports ERROR_PIPE_NOT_CONNECTED (233) for the same write.
@@ -65,7 +45,7 @@ perl -e 'pipe(my $r, my $w) or die; close $r; open(STDOUT, ">&", $w) or die; exe
   </dev/null 2>err
 status=$?
 : >out
-expect "pipe reader gone" 1 empty "I/O error 233."
+expect "pipe reader gone" 1 empty EInOutError "I/O error 233."
 
 # The hand-over after Enter fails: the reader takes exactly the whole blocks, which the tool
 # writes before it waits, closes the pipe and only then types Enter. Standard input is the FIFO
@@ -83,17 +63,17 @@ mkfifo enter
   open(my $keys, ">", $fifo) or die;
   print $keys "\n";' "$whole" enter >out
 status=${PIPESTATUS[0]}
-expect "hand-over after Enter fails" 1 before-enter "I/O error 233."
+expect "hand-over after Enter fails" 1 before-enter EInOutError "I/O error 233."
 place_final=$(place err)
 
 # Every failing statement has a place of its own.
 mkdir missing && (cd missing && "$@" "$exe" </dev/null >../out 2>../err)
 status=$?
-expect "data file missing" 1 empty "File not found."
+expect "data file missing" 1 empty EInOutError "File not found."
 place_open=$(place err)
 mkdir bad && printf '1 2 3\n4 5 x\n' >bad/data.txt && (cd bad && "$@" "$exe" </dev/null >../out 2>../err)
 status=$?
-expect "bad number" 1 empty "Invalid numeric input."
+expect "bad number" 1 empty EInOutError "Invalid numeric input."
 place_number=$(place err)
 places=$(printf '%s\n' "$place_open" "$place_number" "$place_wait" "$place_write" "$place_final" | sort -u | grep -c .)
 [ "$places" = 5 ] ||
