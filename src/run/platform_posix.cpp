@@ -36,7 +36,7 @@ std::int32_t CodeOf(int Error) {
 
 }  // namespace
 
-// A vanished pipe reader and a file-size limit must fail the write (EPIPE, EFBIG), not kill us.
+// Ignored, not handled: the write then fails with EPIPE or EFBIG and the run reports it.
 void PrepareProcess() {
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);

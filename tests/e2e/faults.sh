@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# End-to-end runs of flowshop that need the POSIX machinery: closed and full standard handles,
-# a vanished pipe reader, an unreadable file, a memory limit, a console, a file watched while
-# the tool waits for Enter. Usage: faults.sh EXECUTABLE
+# End-to-end runs of flowshop that need the POSIX machinery: closed, write-only and full standard
+# handles, a vanished pipe reader, an unreadable file, a memory limit, a file-size limit, every
+# write of a run failed and interrupted in turn, an executable removed while it runs, a console
+# (one failed cell in each piece of a chart row), a file watched while the tool waits for Enter.
+# Usage: faults.sh EXECUTABLE
 # FLOWSHOP_NO_MEMORY_LIMIT=1 skips the memory-limit run (sanitizers need the address space).
 set -u
 exe=$(realpath "$1")
