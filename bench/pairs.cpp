@@ -1,7 +1,7 @@
 // Times two commands as whole processes in alternating pairs, to a file or a pipe, and reports
 // the median times, the median and quartiles of the per-pair ratios, the number of pairs and
-// the peak memory of each (from one more run, untimed). Runs at least PAIRS pairs, and more until SECONDS have passed, so
-// that short runs get the many pairs their noise needs.
+// the peak memory of each (from one more run, untimed). Runs at least PAIRS pairs, and more
+// until SECONDS have passed, so that short runs get the many pairs their noise needs.
 // Usage: pairs file|pipe PAIRS SECONDS WORKDIR -- FIRST... -- SECOND...
 #include <algorithm>
 #include <chrono>
