@@ -22,26 +22,40 @@ total=$(wc -c <"$example/stdout")
 whole=$((total / 128 * 128))
 head -c "$whole" "$example/stdout" >before-enter
 
+# Wine now and then ends a program before it starts: status 1 and not a byte written. Every run
+# here ends with a report on standard error, so only that outcome is tried again. The redirections
+# of the call stay open across the attempts, and a failed start wrote nothing to them.
+started() {
+  local attempt
+  for attempt in 1 2 3; do
+    "$@"
+    status=$?
+    [ "$status" = 1 ] && [ ! -s /dev/stderr ] || return "$status"
+    echo "wine ended the program before it started (attempt $attempt)" >>"$work/notes"
+  done
+  return "$status"
+}
+
 # A standard handle missing: the launcher gives the tool a null handle (see launch_win32.cpp).
 program=$("$@" winepath -w "$exe" 2>/dev/null)
-"$@" "$launcher" stdout "$program" </dev/null >out 2>err
+started "$@" "$launcher" stdout "$program" </dev/null >out 2>err
 status=$?
 expect "standard output missing" 1 empty EInOutError "I/O error 105."
 place_write=$(place err)
-"$@" "$launcher" stdin "$program" </dev/null >out 2>err
+started "$@" "$launcher" stdin "$program" </dev/null >out 2>err
 status=$?
 expect "standard input missing" 1 "$example/stdout" EInOutError "I/O error 104."
 place_wait=$(place err)
 
 # A full disk: wine turns the system's "no space" into ERROR_DISK_FULL, as Windows reports it.
-"$@" "$exe" </dev/null >/dev/full 2>err
+started "$@" "$exe" </dev/null >/dev/full 2>err
 status=$?
 : >out
 expect "standard output full" 1 empty EInOutError "I/O error 112."
 
 # The reader of the pipe is gone before the first write. Windows reports ERROR_NO_DATA (232, "the
 # pipe is being closed"); wine reports ERROR_PIPE_NOT_CONNECTED (233) for the same write.
-perl -e 'pipe(my $r, my $w) or die; close $r; open(STDOUT, ">&", $w) or die; exec @ARGV or die' "$@" "$exe" \
+started perl -e 'pipe(my $r, my $w) or die; close $r; open(STDOUT, ">&", $w) or die; exec @ARGV or die' "$@" "$exe" \
   </dev/null 2>err
 status=$?
 : >out
@@ -67,11 +81,11 @@ expect "hand-over after Enter fails" 1 before-enter EInOutError "I/O error 233."
 place_final=$(place err)
 
 # Every failing statement has a place of its own.
-mkdir missing && (cd missing && "$@" "$exe" </dev/null >../out 2>../err)
+mkdir missing && (cd missing && started "$@" "$exe" </dev/null >../out 2>../err)
 status=$?
 expect "data file missing" 1 empty EInOutError "File not found."
 place_open=$(place err)
-mkdir bad && printf '1 2 3\n4 5 x\n' >bad/data.txt && (cd bad && "$@" "$exe" </dev/null >../out 2>../err)
+mkdir bad && printf '1 2 3\n4 5 x\n' >bad/data.txt && (cd bad && started "$@" "$exe" </dev/null >../out 2>../err)
 status=$?
 expect "bad number" 1 empty EInOutError "Invalid numeric input."
 place_number=$(place err)
@@ -80,5 +94,6 @@ places=$(printf '%s\n' "$place_open" "$place_number" "$place_wait" "$place_write
   fail "five failing statements share places: $place_open $place_number $place_wait $place_write $place_final"
 echo "ran: five places differ"
 
+[ -f "$work/notes" ] && cat "$work/notes"
 echo "$failures failed"
 [ "$failures" = 0 ]
