@@ -14,6 +14,9 @@ trap 'rm -rf "$work"' EXIT
 module=flowshop.exe
 # shellcheck source-path=SCRIPTDIR
 . "$here/expect.sh"
+# shellcheck source-path=SCRIPTDIR
+. "$here/started.sh"
+started_log=$work/retries
 
 cd "$work" || exit 1
 cp "$example/data.txt" data.txt
@@ -21,20 +24,6 @@ cp "$example/data.txt" data.txt
 total=$(wc -c <"$example/stdout")
 whole=$((total / 128 * 128))
 head -c "$whole" "$example/stdout" >before-enter
-
-# Wine now and then ends a program before it starts: status 1 and not a byte written. Every run
-# here ends with a report on standard error, so only that outcome is tried again. The redirections
-# of the call stay open across the attempts, and a failed start wrote nothing to them.
-started() {
-  local attempt
-  for attempt in 1 2 3; do
-    "$@"
-    status=$?
-    [ "$status" = 1 ] && [ ! -s /dev/stderr ] || return "$status"
-    echo "wine ended the program before it started (attempt $attempt)" >>"$work/notes"
-  done
-  return "$status"
-}
 
 # A standard handle missing: the launcher gives the tool a null handle (see launch_win32.cpp).
 program=$("$@" winepath -w "$exe" 2>/dev/null)
@@ -94,6 +83,6 @@ places=$(printf '%s\n' "$place_open" "$place_number" "$place_wait" "$place_write
   fail "five failing statements share places: $place_open $place_number $place_wait $place_write $place_final"
 echo "ran: five places differ"
 
-[ -f "$work/notes" ] && cat "$work/notes"
+[ -f "$started_log" ] && cat "$started_log"
 echo "$failures failed"
 [ "$failures" = 0 ]

@@ -21,18 +21,17 @@ trap 'rm -rf "$work"' EXIT
 stdin=/dev/null
 [ -f "$case_dir/stdin" ] && stdin=$case_dir/stdin
 
-run() {
-  (cd "$work" && "$@" "$exe" <"$stdin" >"$work/out" 2>"$work/err")
-  status=$?
-}
-run "$@"
-# Wine now and then ends a program before it starts: status 1 and not a byte written. The tool never
-# ends so (status 1 always comes with its report), so under an emulator that outcome is tried again.
-for attempt in 2 3; do
-  [ $# -gt 0 ] && [ "$status" = 1 ] && [ ! -s "$work/out" ] && [ ! -s "$work/err" ] || break
-  echo "the emulator ended the program before it started (attempt $((attempt - 1)))"
-  run "$@"
-done
+# Under an emulator a start that the emulator ends early is tried again; natively no run is.
+retry=()
+if [ $# -gt 0 ]; then
+  # shellcheck source-path=SCRIPTDIR
+  . "$(dirname "$0")/started.sh"
+  started_log=$work/retries
+  retry=(started)
+fi
+(cd "$work" && "${retry[@]}" "$@" "$exe" <"$stdin" >"$work/out" 2>"$work/err")
+status=$?
+[ -f "$work/retries" ] && cat "$work/retries"
 
 module=$(basename "$exe")
 failed=0
