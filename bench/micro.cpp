@@ -18,7 +18,8 @@ std::string DataFile(std::size_t Jobs) {
   std::uniform_int_distribution<int> Time(1, 9);
   std::string Bytes;
   for (std::size_t I = 0; I < Jobs; ++I)
-    Bytes += std::to_string(Time(Random)) + ' ' + std::to_string(Time(Random)) + ' ' + std::to_string(Time(Random)) + "\r\n";
+    Bytes +=
+        std::to_string(Time(Random)) + ' ' + std::to_string(Time(Random)) + ' ' + std::to_string(Time(Random)) + "\r\n";
   return Bytes;
 }
 
@@ -81,8 +82,9 @@ void Chart(benchmark::State& State) {
     FlushOutput(Out);
   }
   State.SetBytesProcessed(static_cast<std::int64_t>(Counter.Bytes));
-  State.counters["statement"] = benchmark::Counter(static_cast<double>(Statements) * static_cast<double>(State.iterations()),
-                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  State.counters["statement"] =
+      benchmark::Counter(static_cast<double>(Statements) * static_cast<double>(State.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(Chart)->Arg(300)->Arg(3000)->Unit(benchmark::kMillisecond);
 

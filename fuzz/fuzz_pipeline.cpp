@@ -42,7 +42,8 @@ void Require(bool Condition) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
   const TThrowingFailures Failures;
-  TMemorySource Memory{std::string_view(reinterpret_cast<const char*>(Data), Size), static_cast<std::uint32_t>(1 + Size % 128)};
+  TMemorySource Memory{std::string_view(reinterpret_cast<const char*>(Data), Size),
+                       static_cast<std::uint32_t>(1 + Size % 128)};
   TTextIn In = NewTextIn(MemorySource(Memory));
   PArray Jobs;
   try {

@@ -30,8 +30,9 @@ const char* const Head = "INPUT:\r\n # | Ai | Bi | Ci \r\n---+----+----+----\r\n
 TEST(PrintTable, Rows) {
   const TThrowingFailures Failures;
   EXPECT_EQ(Table({}), Head);
-  EXPECT_EQ(Table({{3, 6, 2, 1}, {120, 7, -5, 12}, {1, 2, 3, 100}, {1000, 6, 2, 3}}),
-            std::string(Head) + " 1 |  3 |  6 |  2\r\n12 |120 |  7 | -5\r\n100 |  1 |  2 |  3\r\n 3 |1000 |  6 |  2\r\n");
+  EXPECT_EQ(
+      Table({{3, 6, 2, 1}, {120, 7, -5, 12}, {1, 2, 3, 100}, {1000, 6, 2, 3}}),
+      std::string(Head) + " 1 |  3 |  6 |  2\r\n12 |120 |  7 | -5\r\n100 |  1 |  2 |  3\r\n 3 |1000 |  6 |  2\r\n");
 }
 
 // The rows of the chart for jobs in working order, numbered as given.
@@ -67,7 +68,8 @@ TEST(PrintChart, Rows) {
   EXPECT_EQ(ChartRows({{0, 0, 0, 1}}), (std::vector<std::string>{" 1|"}));
   EXPECT_EQ(ChartRows({{1, 1, 1, 1}, {1, 1, 1, 100}}), (std::vector<std::string>{" 1|ABC", "100|.ABC"}));
   const std::vector<std::string> Long = ChartRows({{40, 40, 40, 1}});
-  EXPECT_EQ(Long, (std::vector<std::string>{" 1|" + std::string(40, 'A') + std::string(40, 'B') + std::string(40, 'C')}));
+  EXPECT_EQ(Long,
+            (std::vector<std::string>{" 1|" + std::string(40, 'A') + std::string(40, 'B') + std::string(40, 'C')}));
 }
 
 TEST(PrintChart, NegativeTimes) {

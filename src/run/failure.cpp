@@ -47,8 +47,8 @@ std::size_t FormatReport(const TFailure& Failure, const char* Module, char* Into
   const char* Message = MessageOf(Failure.Code, Generic, sizeof Generic);
   const std::size_t Length = std::strlen(Message);
   const char* Stop = Length > 0 && Message[Length - 1] != '.' ? "." : "";
-  const int Count = std::snprintf(Into, Size, "Exception %s in module %s at %08X.\r\n%s%s\r\n", Failure.Name,
-                                  Module, static_cast<unsigned>(Failure.Place), Message, Stop);
+  const int Count = std::snprintf(Into, Size, "Exception %s in module %s at %08X.\r\n%s%s\r\n", Failure.Name, Module,
+                                  static_cast<unsigned>(Failure.Place), Message, Stop);
   if (Count < 0) return 0;
   return static_cast<std::size_t>(Count) < Size ? static_cast<std::size_t>(Count) : Size - 1;
 }

@@ -37,7 +37,8 @@ TEST(FormatReport, MessagesByCode) {
 TEST(FormatReport, PlaceHasEightDigitsAndTextStaysWithin1023Bytes) {
   char Text[1024];
   std::size_t Length = FormatReport(TFailure{"EInOutError", 2, 0xAB}, "flowshop.exe", Text, sizeof Text);
-  EXPECT_EQ(std::string(Text, Length), "Exception EInOutError in module flowshop.exe at 000000AB.\r\nFile not found.\r\n");
+  EXPECT_EQ(std::string(Text, Length),
+            "Exception EInOutError in module flowshop.exe at 000000AB.\r\nFile not found.\r\n");
   const std::string Module(2000, 'm');
   Length = FormatReport(TFailure{"EInOutError", 2, 1}, Module.c_str(), Text, sizeof Text);
   EXPECT_EQ(Length, 1023u);

@@ -56,7 +56,9 @@ const TTokenCase TokenCases[] = {
     {"1.5", false, 0},
     {"1,2,3", false, 0},
     {"12a", false, 0},
-    {"\xEF\xBB\xBF" "1", false, 0},
+    {"\xEF\xBB\xBF"
+     "1",
+     false, 0},
     {"", false, 0},
 };
 
@@ -92,7 +94,11 @@ std::vector<TJobsCase> JobsCases() {
       {"words after the numbers", "1 2 3 machines\n4 5 6\n", {{1, 2, 3, 1}, {4, 5, 6, 2}}},
       {"signs and hex", "-5 +6 $A\r\n", {{-5, 6, 10, 1}}},
       {"empty lines before and between", "\r\n\r\n1 2 3\r\n\r\n4 5 6\r\n", {{1, 2, 3, 1}, {4, 5, 6, 2}}},
-      {"control bytes are blanks", "1\x01" "2\x1f" "3\n", {{1, 2, 3, 1}}},
+      {"control bytes are blanks",
+       "1\x01"
+       "2\x1f"
+       "3\n",
+       {{1, 2, 3, 1}}},
       {"byte 26 ends the data", "1 2 3\r\n" + Z + "5 6 7\r\n", {{1, 2, 3, 1}}},
       {"byte 26 inside a record", "1 2" + Z + "3 4 5\r\n", {{1, 2, 0, 1}}},
       {"byte 26 after the last line end", "1 2 3\r\n" + Z, {{1, 2, 3, 1}}},
@@ -123,8 +129,8 @@ TEST(ReadJobs, LineRulesAtEveryBlockSize) {
         const TJob& Got = Jobs[I];
         const TJob& Want = Case.Expected[I];
         EXPECT_TRUE(Got.A == Want.A && Got.B == Want.B && Got.C == Want.C && Got.Num == Want.Num)
-            << Case.Name << ", blocks of " << BlockSize << ", job " << I + 1 << ": got " << Got.A << ' ' << Got.B
-            << ' ' << Got.C << " #" << Got.Num;
+            << Case.Name << ", blocks of " << BlockSize << ", job " << I + 1 << ": got " << Got.A << ' ' << Got.B << ' '
+            << Got.C << " #" << Got.Num;
       }
     }
   }
@@ -132,7 +138,10 @@ TEST(ReadJobs, LineRulesAtEveryBlockSize) {
 
 TEST(ReadJobs, BadTokenFailsWithInvalidNumber) {
   const TThrowingFailures Failures;
-  for (const char* Bytes : {"1,2,3\n", "\xEF\xBB\xBF" "1 2 3\n", "1 2 3\n4 5 6\n7 x 9\n", "2147483648 1 1\n"}) {
+  for (const char* Bytes : {"1,2,3\n",
+                            "\xEF\xBB\xBF"
+                            "1 2 3\n",
+                            "1 2 3\n4 5 6\n7 x 9\n", "2147483648 1 1\n"}) {
     try {
       ReadFrom(Bytes, 128);
       ADD_FAILURE() << "no failure for '" << Bytes << "'";
@@ -158,7 +167,10 @@ TEST(ReadJobs, ReadFailureEndsWithTheSystemCode) {
 
 TEST(TextIn, EndMarkIsNeverConsumedAndEndsReading) {
   const TThrowingFailures Failures;
-  TMemorySource Memory{"7\x1a" "8", 1};
+  TMemorySource Memory{
+      "7\x1a"
+      "8",
+      1};
   TTextIn In = NewTextIn(MemorySource(Memory));
   EXPECT_EQ(ReadInteger(In), 7);
   EXPECT_TRUE(EndOfData(In));
