@@ -32,6 +32,7 @@ from dataclasses import dataclass, field
 from pathlib import Path
 from typing import Callable, List, Optional
 
+sys.dont_write_bytecode = True  # nothing written into the source tree
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 
