@@ -93,7 +93,8 @@ PLATFORMS = {
         {
             "strace": "strace would count and fail wine's own system calls along with the tool's",
             "limits": "a limit would bound wine's own processes along with the tool",
-            "pty": "wine puts its own console between the tool and a terminal",
+            "pty": "wine's console host stands between the tool and a terminal and redraws the screen "
+            "(escape sequences, no trailing blanks): the tool's bytes cannot be compared",
         },
         # Wine now and then ends a program before it starts: status 1 and not a byte written,
         # about once in a thousand starts. The tool never ends so (status 1 always comes with
@@ -285,20 +286,24 @@ class Session:
         self.wait_for(lambda: len(self.received) >= count, f"{count} bytes of output")
 
     def blocked_reading_stdin(self) -> bool:
-        """True once the tool has taken everything fed to it and sleeps in a read of a pipe
-        (one of the process's threads: an emulator runs the tool in one of its own)."""
+        """True once the tool has taken everything fed to it and one of its threads sleeps in a
+        read of that very pipe (an emulator may read it through a descriptor of its own)."""
         pending = bytearray(4)
         fcntl.ioctl(self.writer, termios.FIONREAD, pending)
         if int.from_bytes(pending, sys.byteorder) != 0:
             return False
-        tasks = Path(f"/proc/{self.process.pid}/task")
+        pipe = f"pipe:[{os.fstat(self.writer).st_ino}]"
+        process = Path(f"/proc/{self.process.pid}")
         try:
-            for task in tasks.iterdir():
+            for task in (process / "task").iterdir():
                 state = (task / "stat").read_text().rsplit(")", 1)[1].split()[0]
-                if state == "S" and "pipe_read" in (task / "wchan").read_text():
+                if state != "S" or "pipe_read" not in (task / "wchan").read_text():
+                    continue
+                call = (task / "syscall").read_text().split()
+                if len(call) > 1 and os.readlink(process / "fd" / str(int(call[1], 16))) == pipe:
                     return True
-        except FileNotFoundError:
-            pass
+        except (FileNotFoundError, ProcessLookupError):
+            pass  # the process or one of its threads has just ended
         return False
 
     def wait_blocked_reading(self, what: str) -> None:
