@@ -3,7 +3,7 @@
 
   runner.py list [--platform P] [--sanitize]         the rows, one "NAME TIMEOUT" a line
   runner.py run --platform P --exe EXE --state DIR [--launcher EXE] [--sanitize] ROW [-- EMULATOR...]
-  runner.py places --state DIR                          different failing statements, different places
+  runner.py places --state DIR --exe EXE                different failing statements, different places
   runner.py unit --platform P --exe EXE [-- EMULATOR...]  the unit tests in one start
 
 Platforms: native; qemu (a Linux cross build under its emulator); wine (the Windows build,
@@ -16,6 +16,7 @@ Only Python's standard library: it runs with Debian's /usr/bin/python3.
 import argparse
 import errno
 import fcntl
+import hashlib
 import importlib.util
 import json
 import os
@@ -140,7 +141,6 @@ class Context:
     sanitize: bool
     root: bool = field(default_factory=lambda: os.geteuid() == 0)
     deadline: float = 0.0
-    notes: List[str] = field(default_factory=list)
 
     def traits(self) -> set:
         return {self.platform.name} | ({"sanitize"} if self.sanitize else set()) | ({"root"} if self.root else set())
@@ -247,8 +247,8 @@ class Session:
         self.ended = False
         self.pidfd = os.pidfd_open(process.pid)
 
-    def _step(self, what: str) -> None:
-        """Waits for the next event: bytes arriving or the process ending."""
+    def _step(self, what: str, longest: float = 1.0) -> None:
+        """Waits for the next event, bytes arriving or the process ending, or longest seconds."""
         left = self.context.left()
         if left <= 0:
             self.kill()
@@ -257,7 +257,7 @@ class Session:
         poller.register(self.pidfd, select.POLLIN)
         if self.reader is not None:
             poller.register(self.reader, select.POLLIN)
-        for fd, _ in poller.poll(min(left, 1.0) * 1000):
+        for fd, _ in poller.poll(min(left, longest) * 1000):
             if fd == self.reader:
                 self._read()
             elif fd == self.pidfd:
@@ -315,21 +315,7 @@ class Session:
         while not condition():
             if self.ended:
                 raise Failed(f"the tool ended while the runner waited for {what}")
-            if self.context.left() <= 0:
-                self.kill()
-                raise Failed(f"timed out waiting for {what}")
-            self._step_briefly()
-
-    def _step_briefly(self) -> None:
-        poller = select.poll()
-        poller.register(self.pidfd, select.POLLIN)
-        if self.reader is not None:
-            poller.register(self.reader, select.POLLIN)
-        for fd, _ in poller.poll(2):
-            if fd == self.reader:
-                self._read()
-            elif fd == self.pidfd:
-                self.ended = True
+            self._step(what, longest=0.002)
 
     def drain(self) -> None:
         """Takes what is already there without waiting."""
@@ -434,9 +420,7 @@ class Tool:
             outcome = self._once(start)
             if attempt == attempts or outcome.status != 1 or outcome.err or outcome.out:
                 return outcome
-            note = f"the emulator ended the program before it started (attempt {attempt})"
-            print(note)
-            self.context.notes.append(note)
+            print(f"note: {self.context.platform.name} ended the program before it started (attempt {attempt})")
         return outcome
 
     def _once(self, start: Start) -> Outcome:
@@ -529,6 +513,11 @@ class Tool:
         return Outcome(status, out, (cwd / "err").read_bytes(), trace)
 
 
+def build_of(exe: Path) -> str:
+    """Tells one build of the executable from another: places of different builds never meet."""
+    return hashlib.sha256(exe.read_bytes()).hexdigest()
+
+
 # --- checking ------------------------------------------------------------------------------------
 
 
@@ -585,7 +574,8 @@ class Checker:
             return
         folder = self.context.state / "places"
         folder.mkdir(parents=True, exist_ok=True)
-        (folder / f"{self.row.name}.json").write_text(json.dumps(self.places, indent=1) + "\n")
+        record = {"build": build_of(self.context.exe), "places": self.places}
+        (folder / f"{self.row.name}.json").write_text(json.dumps(record, indent=1) + "\n")
 
 
 # --- a row ---------------------------------------------------------------------------------------
@@ -882,11 +872,7 @@ def run_row(context: Context, row: Run) -> int:
             print(f"FAIL: {failure}")
     finally:
         shutil.rmtree(work, ignore_errors=True)
-        if (work).exists():
-            subprocess.run(["rm", "-rf", str(work)], check=False)
     checker.record()
-    for note in context.notes:
-        print(f"note: {note}")
     if checker.problems:
         print(f"{row.name}: {len(checker.problems)} problem(s)")
         return 1
@@ -896,19 +882,21 @@ def run_row(context: Context, row: Run) -> int:
 # --- places --------------------------------------------------------------------------------------
 
 
-def check_places(state: Path, rows: List[Run]) -> int:
-    """Different failing statements must never share a place. Reads the places the rows of this
-    build recorded (rows of the table only: a row since removed leaves its file behind)."""
+def check_places(state: Path, exe: Path, rows: List[Run]) -> int:
+    """Different failing statements must never share a place. Reads the places that the rows of
+    the table recorded for this very build of the executable."""
+    build = build_of(exe)
     by_place = {}
     by_label = {}
     unlabelled = 0
     missing = []
     for row in rows:
         path = state / "places" / f"{row.name}.json"
-        if not path.exists():
+        record = json.loads(path.read_text()) if path.exists() else {}
+        if record.get("build") != build:
             missing.append(row.name)
             continue
-        for entry in json.loads(path.read_text()):
+        for entry in record["places"]:
             if entry["label"] is None:
                 unlabelled += 1
                 continue
@@ -916,7 +904,7 @@ def check_places(state: Path, rows: List[Run]) -> int:
             by_place.setdefault(entry["place"], {}).setdefault(entry["label"], where)
             by_label.setdefault(entry["label"], {}).setdefault(entry["place"], where)
     if missing:
-        print(f"rows that recorded nothing (not run yet?): {' '.join(missing)}")
+        print(f"rows not run on this build of {exe.name}: {' '.join(missing)}")
         return 1
     failed = 0
     for place, labels in sorted(by_place.items()):
@@ -973,6 +961,7 @@ def main(argv: List[str]) -> int:
     running.add_argument("row")
     places = commands.add_parser("places")
     places.add_argument("--state", type=Path, required=True)
+    places.add_argument("--exe", type=Path, required=True)
     unit = commands.add_parser("unit")
     unit.add_argument("--platform", choices=PLATFORMS, required=True)
     unit.add_argument("--exe", type=Path, required=True)
@@ -985,7 +974,7 @@ def main(argv: List[str]) -> int:
             print(row.name, timeout_of(row, platform, args.sanitize))
         return 0
     if args.command == "places":
-        return check_places(args.state, rows)
+        return check_places(args.state, args.exe, rows)
     context = Context(
         platform=PLATFORMS[args.platform],
         exe=args.exe.resolve(),
