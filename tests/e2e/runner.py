@@ -496,7 +496,17 @@ class Tool:
         session = Session(self.context, process, reader, writer)
         try:
             if start.feed:
-                start.feed(session)
+                try:
+                    start.feed(session)
+                except Failed:
+                    if not session.ended:
+                        raise
+                    # Ended early: a start the platform cut short is for the caller to try again.
+                    status = session.finish()
+                    written = session.received or (cwd / "err").stat().st_size
+                    if status != 1 or written or mode == "file" and out_file.stat().st_size:
+                        raise
+                    return Outcome(status, b"", b"")
             status = session.finish()
         except BaseException:
             session.kill()
@@ -928,7 +938,7 @@ def check_places(state: Path, exe: Path, rows: List[Run]) -> int:
 def run_unit(context: Context) -> int:
     """The unit tests in one start (under wine every start is slow and a chance for its start-up
     fault), tried again as any start of the platform."""
-    context.deadline = time.monotonic() + 3600
+    context.deadline = time.monotonic() + 540  # before ctest's timeout, so the runner reports it
     work = Path(tempfile.mkdtemp(prefix="flowshop-unit-"))
     try:
         outcome = Tool(context).start(Start(cwd=work, stdout="file"))
