@@ -393,7 +393,7 @@ class Tool:
         exe = start.exe or context.exe
         platform = context.platform.name
         if platform == "node":
-            command = ["node", str(exe)]
+            command = [*(context.emulator or ["node"]), str(exe)]
         elif platform == "wine" and (start.stdin == "closed" or start.stdout == "closed"):
             # Under wine a closed descriptor is not a missing handle: the launcher makes one.
             which = "stdin" if start.stdin == "closed" else "stdout"
