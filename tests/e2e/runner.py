@@ -127,10 +127,6 @@ class Failed(Exception):
     """A row's check failed."""
 
 
-class Skipped(Exception):
-    pass
-
-
 @dataclass
 class Context:
     platform: Platform
@@ -726,7 +722,10 @@ def run_every_statement(tool: Tool, checker: Checker, row: Run, work: Path, case
     pieces = [piece.end - piece.start for piece in statements.cut(whole)]
     if sizes != pieces:
         at = first_difference(bytes(min(s, 255) for s in sizes), bytes(min(p, 255) for p in pieces))
-        problem = f"{len(sizes)} writes for {len(pieces)} statements; from statement {at + 1} the writes are {sizes[at:at + 8]}, the statements {pieces[at:at + 8]}"
+        problem = (
+            f"{len(sizes)} writes for {len(pieces)} statements; from statement {at + 1} "
+            f"the writes are {sizes[at:at + 8]}, the statements {pieces[at:at + 8]}"
+        )
         checker.problems.append(problem)
         print(f"FAIL: {problem}")
     else:
