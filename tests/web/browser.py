@@ -1,0 +1,156 @@
+#!/usr/bin/python3
+"""Drives flowshop's page in headless chromium as a person would, one scenario per call.
+
+Usage: browser.py SITE CASES SHOTS SCENARIO
+SITE is the built site (index.html), opened from file://; CASES the end-to-end case folders;
+SHOTS the folder that keeps the screenshots. Debian's chromium, chromedriver and selenium only:
+nothing is downloaded.
+"""
+import os
+import re
+import shutil
+import sys
+import tempfile
+import time
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import WebDriverWait
+
+TIMEOUT = 60
+
+
+class Page:
+    def __init__(self, site, cases, shots, work):
+        self.site, self.cases, self.shots, self.work = site, cases, shots, work
+        self.downloads = os.path.join(work, "downloads")
+        os.mkdir(self.downloads)
+        options = webdriver.ChromeOptions()
+        options.binary_location = "/usr/bin/chromium"
+        for argument in ("--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
+                         "--disable-component-update", "--disable-sync", "--no-first-run",
+                         "--window-size=1100,1300", "--user-data-dir=" + os.path.join(work, "profile")):
+            options.add_argument(argument)
+        options.add_experimental_option("prefs", {"download.default_directory": self.downloads,
+                                                  "download.prompt_for_download": False})
+        self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        self.driver.set_script_timeout(TIMEOUT)
+        self.driver.get("file://" + os.path.abspath(os.path.join(site, "index.html")))
+
+    def close(self):
+        self.driver.quit()
+
+    def element(self, id):
+        return self.driver.find_element(By.ID, id)
+
+    def case(self, name, file):
+        with open(os.path.join(self.cases, name, file), "rb") as opened:
+            return opened.read()
+
+    def shown(self):
+        """The output block's text as the page renders it."""
+        return self.driver.execute_script("return document.getElementById('output').innerText")
+
+    def wait_for_status(self):
+        WebDriverWait(self.driver, TIMEOUT).until(lambda _: self.element("status").text.startswith("Exit status"))
+        return self.element("status").text
+
+    def type_data(self, text):
+        area = self.element("data")
+        area.clear()
+        area.send_keys(text)
+
+
+def as_shown(data):
+    return data.decode().replace("\r\n", "\n")
+
+
+def expect(what, got, want):
+    if got != want:
+        raise AssertionError(f"{what}: got\n{got!r}\nexpected\n{want!r}")
+
+
+def example(page):
+    # The text area holds the example: Run, and the example's output is shown exactly.
+    page.element("run").click()
+    expect("status", page.wait_for_status(), "Exit status 0.")
+    expect("output", page.shown(), as_shown(page.case("example", "stdout")))
+
+
+def bad_number(page):
+    # Typed, run with Ctrl+Enter from the text area: the report and status 1.
+    page.type_data("1 2 3\n4 5 x\n")
+    page.element("data").send_keys(Keys.CONTROL, Keys.ENTER)
+    expect("status", page.wait_for_status(), "Exit status 1.")
+    report = re.sub(r" at [0-9A-F]{8}\.", " at XXXXXXXX.", page.shown())
+    expect("output", report, "Exception EInOutError in module flowshop at XXXXXXXX.\nInvalid numeric input.\n\n")
+
+
+def file_picker(page):
+    # A file opened through the picker runs with its exact bytes (CR LF and all).
+    path = os.path.join(page.cases, "signs-hex-and-blank-tail", "data.txt")
+    page.element("file").send_keys(os.path.abspath(path))
+    WebDriverWait(page.driver, TIMEOUT).until(lambda _: page.element("loaded").text.startswith("Opened"))
+    page.element("run").click()
+    expect("status", page.wait_for_status(), "Exit status 0.")
+    expect("output", page.shown(), as_shown(page.case("signs-hex-and-blank-tail", "stdout")))
+
+
+def save(page):
+    # The saved file holds the tool's bytes exactly, CR LF kept.
+    page.element("run").click()
+    page.wait_for_status()
+    page.element("save").click()
+    saved = os.path.join(page.downloads, "flowshop-output.txt")
+    deadline = time.monotonic() + TIMEOUT
+    while not os.path.exists(saved) and time.monotonic() < deadline:
+        time.sleep(0.1)
+    with open(saved, "rb") as file:
+        expect("saved bytes", file.read(), page.case("example", "stdout"))
+
+
+def screenshot(page):
+    # The example's run, at a desktop width and at a phone's, where only the output scrolls sideways.
+    page.element("run").click()
+    page.wait_for_status()
+    os.makedirs(page.shots, exist_ok=True)
+    page.driver.save_screenshot(os.path.join(page.shots, "page.png"))
+    page.driver.set_window_size(390, 844)
+    widths = page.driver.execute_script(
+        "const Output = document.getElementById('output');"
+        "return [document.documentElement.scrollWidth, document.documentElement.clientWidth,"
+        "        Output.scrollWidth, Output.clientWidth];")
+    page.driver.save_screenshot(os.path.join(page.shots, "phone.png"))
+    page_width, view_width, output_width, output_view = widths
+    if page_width > view_width:
+        raise AssertionError(f"the page scrolls sideways on a phone: {page_width} > {view_width}")
+    if output_width <= output_view:
+        raise AssertionError(f"the output does not scroll sideways on a phone: {output_width} <= {output_view}")
+
+
+SCENARIOS = {"example": example, "bad-number": bad_number, "file-picker": file_picker, "save": save,
+             "screenshot": screenshot}
+
+
+def main():
+    site, cases, shots, scenario = sys.argv[1:5]
+    work = tempfile.mkdtemp()
+    page = None
+    try:
+        page = Page(site, cases, shots, work)
+        SCENARIOS[scenario](page)
+        errors = [entry for entry in page.driver.get_log("browser") if entry["level"] == "SEVERE"]
+        if errors:
+            raise AssertionError(f"the page logged errors: {errors}")
+    finally:
+        if page is not None:
+            page.close()
+        shutil.rmtree(work, ignore_errors=True)
+    print("ran:", scenario)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
