@@ -7,8 +7,10 @@ SHOTS the folder that keeps the screenshots. Debian's chromium, chromedriver and
 nothing is downloaded.
 """
 import os
+import random
 import re
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -57,6 +59,17 @@ class Page:
         WebDriverWait(self.driver, TIMEOUT).until(lambda _: self.element("status").text.startswith("Exit status"))
         return self.element("status").text
 
+    def saved(self):
+        """Clicks Save output and answers the bytes of the file the browser keeps."""
+        self.element("save").click()
+        saved = os.path.join(self.downloads, "flowshop-output.txt")
+        deadline = time.monotonic() + TIMEOUT
+        # Chromium writes a download under another name and renames it when it is complete.
+        while not os.path.exists(saved) and time.monotonic() < deadline:
+            time.sleep(0.1)
+        with open(saved, "rb") as file:
+            return file.read()
+
     def type_data(self, text):
         area = self.element("data")
         area.clear()
@@ -102,13 +115,7 @@ def save(page):
     # The saved file holds the tool's bytes exactly, CR LF kept.
     page.element("run").click()
     page.wait_for_status()
-    page.element("save").click()
-    saved = os.path.join(page.downloads, "flowshop-output.txt")
-    deadline = time.monotonic() + TIMEOUT
-    while not os.path.exists(saved) and time.monotonic() < deadline:
-        time.sleep(0.1)
-    with open(saved, "rb") as file:
-        expect("saved bytes", file.read(), page.case("example", "stdout"))
+    expect("saved bytes", page.saved(), page.case("example", "stdout"))
 
 
 def screenshot(page):
@@ -130,8 +137,34 @@ def screenshot(page):
         raise AssertionError(f"the output does not scroll sideways on a phone: {output_width} <= {output_view}")
 
 
+def large(page):
+    # 3000 jobs, 28 MB of output: the page shows its first part with a note of how much there
+    # is, and saves all of it, the bytes node's run of the same build writes.
+    folder = os.path.join(page.work, "large")
+    os.mkdir(folder)
+    jobs = random.Random(3000)
+    with open(os.path.join(folder, "data.txt"), "wb") as file:
+        for _ in range(3000):
+            file.write(b"%d %d %d\r\n" % (jobs.randint(1, 9), jobs.randint(1, 9), jobs.randint(1, 9)))
+    whole = subprocess.run([os.environ["FLOWSHOP_NODE"], os.path.abspath(os.environ["FLOWSHOP_CLI"])], cwd=folder,
+                           stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, check=True, timeout=TIMEOUT).stdout
+    page.element("file").send_keys(os.path.join(folder, "data.txt"))
+    WebDriverWait(page.driver, TIMEOUT).until(lambda _: page.element("loaded").text.startswith("Opened"))
+    page.element("run").click()
+    expect("status", page.wait_for_status(), "Exit status 0.")
+    shown = page.shown()
+    part = len(shown.replace("\n", "\r\n"))
+    if not (0 < part <= 1 << 20 and as_shown(whole).startswith(shown) and shown.endswith("\n")):
+        raise AssertionError(f"shown: {part} bytes, not whole lines from the start of the output, at most 1 MiB")
+    lines = shown.count("\n")
+    expect("note", page.element("note").text,
+           f"The output is {len(whole):,} bytes: only its first {part:,} bytes ({lines:,} lines) are shown here. "
+           "Save output keeps all of it.")
+    expect("saved bytes", page.saved(), whole)
+
+
 SCENARIOS = {"example": example, "bad-number": bad_number, "file-picker": file_picker, "save": save,
-             "screenshot": screenshot}
+             "screenshot": screenshot, "large": large}
 
 
 def main():
