@@ -79,8 +79,12 @@ function StartWorker() {
   const Source = '(' + WorkerMain + ')(' + FlowshopEngine + ', ' + ProgressBytes + ');';
   const Url = URL.createObjectURL(new Blob([Source], {type: 'text/javascript'}));
   const Started = new Worker(Url);
-  URL.revokeObjectURL(Url);
-  Started.onmessage = Message => Finished(Message.data);
+  // Kept until the worker answers: some browsers fetch a worker's script only after a while.
+  Started.onmessage = Message => {
+    URL.revokeObjectURL(Url);
+    Started.onmessage = Later => Finished(Later.data);
+    Finished(Message.data);
+  };
   Started.onerror = Event => {
     Event.preventDefault();
     Finished({failure: Event.message || 'the engine could not start'});

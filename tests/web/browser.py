@@ -111,6 +111,47 @@ def file_picker(page):
     expect("output", page.shown(), as_shown(page.case("signs-hex-and-blank-tail", "stdout")))
 
 
+def node_run(folder, data):
+    """The bytes node's run of the same build writes for data."""
+    with open(os.path.join(folder, "data.txt"), "wb") as file:
+        file.write(data)
+    return subprocess.run([os.environ["FLOWSHOP_NODE"], os.path.abspath(os.environ["FLOWSHOP_CLI"])], cwd=folder,
+                          stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, check=True, timeout=TIMEOUT).stdout
+
+
+def drop(page):
+    # A file dropped on the text area runs with its exact bytes. Its lines end in a lone CR, which
+    # is a blank to the tool: one line, one job. The text area would make each CR a line end.
+    data = page.case("example", "data.txt").replace(b"\r\n", b"\r")
+    folder = os.path.join(page.work, "drop")
+    os.mkdir(folder)
+    want = node_run(folder, data)
+    if want == page.case("example", "stdout"):
+        raise AssertionError("the dropped file reads as the example: it cannot tell exact bytes from the text")
+    page.driver.execute_script(
+        "const Transfer = new DataTransfer();"
+        "Transfer.items.add(new File([Uint8Array.from(arguments[0])], 'dropped.txt'));"
+        "document.getElementById('data').dispatchEvent("
+        "    new DragEvent('drop', {dataTransfer: Transfer, bubbles: true, cancelable: true}));", list(data))
+    WebDriverWait(page.driver, TIMEOUT).until(lambda _: page.element("loaded").text.startswith("Opened dropped.txt"))
+    page.element("run").click()
+    expect("status", page.wait_for_status(), "Exit status 0.")
+    expect("output", page.shown(), as_shown(want))
+
+
+def served(page):
+    # From a static web server as from file://.
+    server = subprocess.Popen([sys.executable, "-m", "http.server", "--bind", "127.0.0.1", "0"], cwd=page.site,
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    try:
+        port = re.search(r"port (\d+)", server.stdout.readline()).group(1)
+        page.driver.get(f"http://127.0.0.1:{port}/index.html")
+        example(page)
+    finally:
+        server.terminate()
+        server.wait()
+
+
 def save(page):
     # The saved file holds the tool's bytes exactly, CR LF kept.
     page.element("run").click()
@@ -143,11 +184,8 @@ def large(page):
     folder = os.path.join(page.work, "large")
     os.mkdir(folder)
     jobs = random.Random(3000)
-    with open(os.path.join(folder, "data.txt"), "wb") as file:
-        for _ in range(3000):
-            file.write(b"%d %d %d\r\n" % (jobs.randint(1, 9), jobs.randint(1, 9), jobs.randint(1, 9)))
-    whole = subprocess.run([os.environ["FLOWSHOP_NODE"], os.path.abspath(os.environ["FLOWSHOP_CLI"])], cwd=folder,
-                           stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, check=True, timeout=TIMEOUT).stdout
+    whole = node_run(folder, b"".join(b"%d %d %d\r\n" % (jobs.randint(1, 9), jobs.randint(1, 9), jobs.randint(1, 9))
+                                      for _ in range(3000)))
     page.element("file").send_keys(os.path.join(folder, "data.txt"))
     WebDriverWait(page.driver, TIMEOUT).until(lambda _: page.element("loaded").text.startswith("Opened"))
     page.element("run").click()
@@ -164,7 +202,7 @@ def large(page):
 
 
 SCENARIOS = {"example": example, "bad-number": bad_number, "file-picker": file_picker, "save": save,
-             "screenshot": screenshot, "large": large}
+             "screenshot": screenshot, "large": large, "drop": drop, "served": served}
 
 
 def main():
