@@ -93,12 +93,18 @@ def example(page):
 
 
 def bad_number(page):
-    # Typed, run with Ctrl+Enter from the text area: the report and status 1.
+    # Typed, run with Ctrl+Enter from the text area: the report and status 1, at the place node's
+    # run of the same build names: an offset into the module, whichever engine runs it.
     page.type_data("1 2 3\n4 5 x\n")
     page.element("data").send_keys(Keys.CONTROL, Keys.ENTER)
     expect("status", page.wait_for_status(), "Exit status 1.")
-    report = re.sub(r" at [0-9A-F]{8}\.", " at XXXXXXXX.", page.shown())
+    shown = page.shown()
+    report = re.sub(r" at [0-9A-F]{8}\.", " at XXXXXXXX.", shown)
     expect("output", report, "Exception EInOutError in module flowshop at XXXXXXXX.\nInvalid numeric input.\n\n")
+    folder = os.path.join(page.work, "bad")
+    os.mkdir(folder)
+    err = node_run(folder, b"1 2 3\n4 5 x\n", status=1, stream="stderr")
+    expect("place", re.search(r" at [0-9A-F]{8}\.", shown).group(0), re.search(r" at [0-9A-F]{8}\.", err.decode()).group(0))
 
 
 def file_picker(page):
@@ -111,12 +117,14 @@ def file_picker(page):
     expect("output", page.shown(), as_shown(page.case("signs-hex-and-blank-tail", "stdout")))
 
 
-def node_run(folder, data):
-    """The bytes node's run of the same build writes for data."""
+def node_run(folder, data, status=0, stream="stdout"):
+    """The bytes node's run of the same build writes for data to stream, checking its status."""
     with open(os.path.join(folder, "data.txt"), "wb") as file:
         file.write(data)
-    return subprocess.run([os.environ["FLOWSHOP_NODE"], os.path.abspath(os.environ["FLOWSHOP_CLI"])], cwd=folder,
-                          stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, check=True, timeout=TIMEOUT).stdout
+    done = subprocess.run([os.environ["FLOWSHOP_NODE"], os.path.abspath(os.environ["FLOWSHOP_CLI"])], cwd=folder,
+                          stdin=subprocess.DEVNULL, capture_output=True, timeout=TIMEOUT)
+    expect("node's exit status", done.returncode, status)
+    return getattr(done, stream)
 
 
 def drop(page):
