@@ -7,7 +7,8 @@ Usage: node_runs.py NODE CLI CASES ROW    runs one row
        node_runs.py NODE CLI CASES --list  names the rows
 
 CASES is the folder of end-to-end case folders; each is a row of its own (see its runner for
-the files a case holds). The rows below cover what a case folder does not.
+the files a case holds). The rows below cover what a case folder does not; out-of-memory runs
+the build capped at 32 MB named by FLOWSHOP_SMALL_MEMORY_CLI.
 """
 import os
 import re
@@ -125,7 +126,15 @@ class Runner:
         print(", ".join(f"{what}:{place.decode()}" for what, place in at.items() if place))
 
 
-ROWS = {"ctrl-z": Runner.ctrl_z, "long-tokens": Runner.long_tokens, "places": Runner.places}
+    def out_of_memory(self):
+        # The job list outgrows the memory of a build capped at 32 MB: the report, not a crash.
+        small = Runner(self.node, os.environ["FLOWSHOP_SMALL_MEMORY_CLI"], self.cases)
+        got = small.run(b"1 1 1\n" * 3000000)
+        self.expect("out of memory", got, b"", report(b"EOutOfMemory", b"Out of memory."), 1)
+
+
+ROWS = {"ctrl-z": Runner.ctrl_z, "long-tokens": Runner.long_tokens, "places": Runner.places,
+        "out-of-memory": Runner.out_of_memory}
 
 
 def main():
