@@ -67,7 +67,7 @@ for (const Id of ['data', 'run', 'file', 'loaded', 'status', 'save', 'copy', 'no
 
 // The bytes of a file opened or dropped, exact (CR LF and Ctrl-Z included) until the text is edited.
 let LoadedBytes = null;
-let Worker_ = null;
+let Runner = null;
 let Running = false;
 let LastOut = null;
 
@@ -95,14 +95,14 @@ function StartWorker() {
 function Run() {
   if (Running) return;
   Running = true;
-  Worker_ = Worker_ || StartWorker();
+  Runner = Runner || StartWorker();
   const Data = LoadedBytes || new TextEncoder().encode(Elements.data.value);
   Elements.run.disabled = true;
   Elements.save.disabled = true;
   Elements.copy.disabled = true;
   Elements.status.textContent = 'Working…';
   Elements.output.setAttribute('aria-busy', 'true');
-  Worker_.postMessage(Data);
+  Runner.postMessage(Data);
 }
 
 // Text as a console shows it: a CR LF line end is one line break in the page.
@@ -121,8 +121,8 @@ function Finished(Answer) {
   Elements.output.textContent = '';
   if ('failure' in Answer) {
     // The engine itself broke: start a new one next time.
-    Worker_.terminate();
-    Worker_ = null;
+    Runner.terminate();
+    Runner = null;
     LastOut = null;
     Elements.note.hidden = true;
     Elements.status.textContent = 'The engine failed: ' + Answer.failure;
