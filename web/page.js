@@ -169,13 +169,15 @@ async function Copy() {
   try {
     await navigator.clipboard.writeText(Text);
   } catch {
-    // No clipboard access (an older browser, or a page not served securely): copy a selection.
-    const Holder = document.createElement('textarea');
-    Holder.value = Text;
-    document.body.append(Holder);
-    Holder.select();
+    // No clipboard access (an older browser, or a permission refused): the copy command, with
+    // the text put in whole (a text area would turn each CR LF into LF).
+    const Put = Event => {
+      Event.clipboardData.setData('text/plain', Text);
+      Event.preventDefault();
+    };
+    document.addEventListener('copy', Put);
     document.execCommand('copy');
-    Holder.remove();
+    document.removeEventListener('copy', Put);
   }
   Elements.status.textContent = 'Output copied.';
 }

@@ -17,6 +17,7 @@ import time
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
@@ -59,6 +60,9 @@ class Page:
         WebDriverWait(self.driver, TIMEOUT).until(lambda _: self.element("status").text.startswith("Exit status"))
         return self.element("status").text
 
+    def permit(self, name, setting):
+        self.driver.execute_cdp_cmd("Browser.setPermission", {"permission": {"name": name}, "setting": setting})
+
     def saved(self):
         """Clicks Save output and answers the bytes of the file the browser keeps."""
         self.element("save").click()
@@ -86,8 +90,14 @@ def expect(what, got, want):
 
 
 def example(page):
-    # The text area holds the example: Run, and the example's output is shown exactly.
-    page.element("run").click()
+    # The text area holds the example: Run, reached with the keyboard alone (the text area is the
+    # first stop, Run the next), and the example's output is shown exactly.
+    keys = ActionChains(page.driver)
+    keys.send_keys(Keys.TAB).perform()
+    expect("first stop", page.driver.switch_to.active_element.get_attribute("id"), "data")
+    keys.send_keys(Keys.TAB).perform()
+    expect("second stop", page.driver.switch_to.active_element.get_attribute("id"), "run")
+    keys.send_keys(Keys.ENTER).perform()
     expect("status", page.wait_for_status(), "Exit status 0.")
     expect("output", page.shown(), as_shown(page.case("example", "stdout")))
 
@@ -160,6 +170,25 @@ def served(page):
         server.wait()
 
 
+def copy(page):
+    # Copy output puts the tool's text on the clipboard, CR LF kept: through the clipboard's own
+    # call, and through the copy command where writing to the clipboard is refused.
+    page.element("run").click()
+    page.wait_for_status()
+    want = page.case("example", "stdout").decode()
+    for write in ("granted", "denied"):
+        page.permit("clipboard-read", "granted")
+        page.permit("clipboard-write", "granted")
+        page.driver.execute_async_script("navigator.clipboard.writeText('').then(arguments[0]);")
+        page.permit("clipboard-write", write)
+        page.element("copy").click()
+        WebDriverWait(page.driver, TIMEOUT).until(lambda _: page.element("status").text == "Output copied.")
+        copied = page.driver.execute_async_script(
+            "const Done = arguments[0]; navigator.clipboard.readText().then(Done, Failure => Done(String(Failure)));")
+        expect(f"copied text, writing {write}", copied, want)
+        page.driver.execute_script("document.getElementById('status').textContent = '';")
+
+
 def save(page):
     # The saved file holds the tool's bytes exactly, CR LF kept.
     page.element("run").click()
@@ -210,7 +239,7 @@ def large(page):
 
 
 SCENARIOS = {"example": example, "bad-number": bad_number, "file-picker": file_picker, "save": save,
-             "screenshot": screenshot, "large": large, "drop": drop, "served": served}
+             "screenshot": screenshot, "large": large, "drop": drop, "served": served, "copy": copy}
 
 
 def main():
