@@ -2,7 +2,8 @@
 """Measures the browser build (not a test): the page's size; the time from loading the page to
 the example's output shown, in headless chromium; and for 300 and 3000 jobs the WebAssembly
 build's whole run under node with its output kept in memory (bench/web_run.mjs) against the
-native tool's whole run into a file, on the same data file (made as bench/run makes it).
+native tool's whole run into a file, on the same data file (made as bench/run makes it), and the
+command line for node run as a whole process into a file.
 
 Usage: bench/web.py [RUNS]   (medians of RUNS runs, 10 by default; builds the web and release presets)
 """
@@ -84,12 +85,13 @@ def data_file(folder, jobs):
         subprocess.run(["bash", "-c", script], stdout=file, check=True)
 
 
-def native_time(folder, runs):
+def process_time(command, folder, runs):
+    """A whole process writing into a file: the median time and the bytes written."""
     times = []
     for _ in range(runs):
         with open(os.path.join(folder, "out"), "wb") as out:
             start = time.perf_counter()
-            subprocess.run([NATIVE], cwd=folder, stdin=subprocess.DEVNULL, stdout=out, check=True)
+            subprocess.run(command, cwd=folder, stdin=subprocess.DEVNULL, stdout=out, check=True)
             times.append((time.perf_counter() - start) * 1000)
     return statistics.median(times), os.path.getsize(os.path.join(folder, "out"))
 
@@ -106,15 +108,19 @@ def main():
     build()
     size()
     page_time(runs)
-    print(f"{'jobs':>5} {'bytes':>10} {'native, file':>13} {'web, memory':>12} {'ratio':>6}")
+    # The last column, for comparison: the command line for node as a whole process into a file.
+    print(f"{'jobs':>5} {'bytes':>10} {'native, file':>13} {'web, memory':>12} {'ratio':>6} {'node CLI, file':>15}")
     for jobs in (300, 3000):
         with tempfile.TemporaryDirectory() as folder:
             data_file(folder, jobs)
-            native, native_bytes = native_time(folder, runs)
+            native, native_bytes = process_time([NATIVE], folder, runs)
             web, web_bytes = web_time(folder, runs)
-            if web_bytes != native_bytes:
-                raise SystemExit(f"{jobs} jobs: the web build wrote {web_bytes} bytes, the native one {native_bytes}")
-            print(f"{jobs:>5} {native_bytes:>10} {native:>10.1f} ms {web:>9.1f} ms {web / native:>6.2f}")
+            cli, cli_bytes = process_time(["node", os.path.join(ROOT, "build", "web", "flowshop.mjs")], folder, runs)
+            if not web_bytes == cli_bytes == native_bytes:
+                raise SystemExit(f"{jobs} jobs: the web build wrote {web_bytes} bytes ({cli_bytes} from the command "
+                                 f"line), the native one {native_bytes}")
+            print(f"{jobs:>5} {native_bytes:>10} {native:>10.1f} ms {web:>9.1f} ms {web / native:>6.2f} "
+                  f"{cli:>12.1f} ms")
 
 
 if __name__ == "__main__":
