@@ -1,0 +1,127 @@
+#!/usr/bin/python3
+"""Measures the browser build (not a test): the page's size; the time from loading the page to
+the example's output shown, in headless chromium; and for 300 and 3000 jobs the WebAssembly
+build's whole run under node with its output kept in memory (bench/web_run.mjs) against the
+native tool's whole run into a file, on the same data file (made as bench/run makes it), and the
+command line for node run as a whole process into a file.
+
+Usage: bench/web.py [RUNS]   (medians of RUNS runs, 10 by default; builds the web and release presets)
+"""
+import glob
+import gzip
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SITE = os.path.join(ROOT, "build", "web", "site")
+NATIVE = os.path.join(ROOT, "build", "release", "flowshop")
+sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
+
+
+def build():
+    for preset in ("web", "release"):
+        subprocess.run(["cmake", "--preset", preset], cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
+        subprocess.run(["cmake", "--build", "--preset", preset, "-j2"], cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
+
+
+def size():
+    files = sorted(glob.glob(os.path.join(SITE, "*")))
+    total = packed = 0
+    for path in files:
+        with open(path, "rb") as file:
+            data = file.read()
+        total += len(data)
+        packed += len(gzip.compress(data, 9, mtime=0))
+        print(f"  {os.path.basename(path):12} {len(data):7} bytes")
+    print(f"page: {total} bytes ({total / 1024:.1f} KiB), {packed} bytes gzipped")
+
+
+# In the page: the time from the navigation's start to the load event, and from Run (pressed as
+# soon as the page has loaded) to the output shown: the first run also starts the worker and
+# compiles the WebAssembly.
+TIMED_RUN = """
+const Done = arguments[arguments.length - 1];
+const Output = document.getElementById('output');
+const Loaded = performance.timing.loadEventEnd - performance.timing.navigationStart;
+const Observer = new MutationObserver(() => {
+  if (Output.textContent.length === 0) return;
+  Observer.disconnect();
+  Done([Loaded, performance.now() - Started]);
+});
+Observer.observe(Output, {childList: true, characterData: true, subtree: true});
+const Started = performance.now();
+document.getElementById('run').click();
+"""
+
+
+def page_time(runs):
+    import browser
+    loads, shows = [], []
+    for _ in range(runs):
+        work = tempfile.mkdtemp()
+        try:
+            page = browser.Page(SITE, os.path.join(ROOT, "tests", "e2e", "cases"), work, work)
+            loaded, shown = page.driver.execute_async_script(TIMED_RUN)
+            page.close()
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
+        loads.append(loaded)
+        shows.append(shown)
+    load, show = statistics.median(loads), statistics.median(shows)
+    print(f"example in headless chromium: page loaded in {load:.0f} ms, output shown {show:.0f} ms after Run: "
+          f"{load + show:.0f} ms from load to output (medians of {runs})")
+
+
+def data_file(folder, jobs):
+    # The same file as bench/run's: bash's RANDOM seeded with the size, times 1 to 9.
+    script = f'RANDOM={jobs}; for ((i = 0; i < {jobs}; i++)); do ' \
+             'printf "%d %d %d\\r\\n" $((RANDOM % 9 + 1)) $((RANDOM % 9 + 1)) $((RANDOM % 9 + 1)); done'
+    with open(os.path.join(folder, "data.txt"), "wb") as file:
+        subprocess.run(["bash", "-c", script], stdout=file, check=True)
+
+
+def process_time(command, folder, runs):
+    """A whole process writing into a file: the median time and the bytes written."""
+    times = []
+    for _ in range(runs):
+        with open(os.path.join(folder, "out"), "wb") as out:
+            start = time.perf_counter()
+            subprocess.run(command, cwd=folder, stdin=subprocess.DEVNULL, stdout=out, check=True)
+            times.append((time.perf_counter() - start) * 1000)
+    return statistics.median(times), os.path.getsize(os.path.join(folder, "out"))
+
+
+def web_time(folder, runs):
+    answer = subprocess.run(["node", os.path.join(ROOT, "bench", "web_run.mjs"), os.path.join(SITE, "engine.js"),
+                             os.path.join(folder, "data.txt"), str(runs)], check=True, stdout=subprocess.PIPE, text=True)
+    took, count = answer.stdout.split()
+    return float(took), int(count)
+
+
+def main():
+    runs = int(sys.argv[1]) if len(sys.argv) > 1 else 10
+    build()
+    size()
+    page_time(runs)
+    # The last column, for comparison: the command line for node as a whole process into a file.
+    print(f"{'jobs':>5} {'bytes':>10} {'native, file':>13} {'web, memory':>12} {'ratio':>6} {'node CLI, file':>15}")
+    for jobs in (300, 3000):
+        with tempfile.TemporaryDirectory() as folder:
+            data_file(folder, jobs)
+            native, native_bytes = process_time([NATIVE], folder, runs)
+            web, web_bytes = web_time(folder, runs)
+            cli, cli_bytes = process_time(["node", os.path.join(ROOT, "build", "web", "flowshop.mjs")], folder, runs)
+            if not web_bytes == cli_bytes == native_bytes:
+                raise SystemExit(f"{jobs} jobs: the web build wrote {web_bytes} bytes ({cli_bytes} from the command "
+                                 f"line), the native one {native_bytes}")
+            print(f"{jobs:>5} {native_bytes:>10} {native:>10.1f} ms {web:>9.1f} ms {web / native:>6.2f} "
+                  f"{cli:>12.1f} ms")
+
+
+if __name__ == "__main__":
+    main()

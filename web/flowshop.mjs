@@ -1,0 +1,83 @@
+// flowshop under node: the WebAssembly build run as the native tool runs, in the current folder.
+// It reads data.txt and standard input and writes standard output and error byte for byte.
+import fs from 'node:fs';
+import { createRequire } from 'node:module';
+import tty from 'node:tty';
+
+const require = createRequire(import.meta.url);
+const FlowshopEngine = require('./site/engine.js');
+
+// Node's error names become the codes a Windows build reports, as on POSIX.
+const Codes = {
+  ENOENT: 2, ENOTDIR: 3, ENAMETOOLONG: 3, EMFILE: 4, ENFILE: 4, EACCES: 5, EPERM: 5, EISDIR: 5,
+  EBADF: 6, ENOSPC: 112, EDQUOT: 112, EPIPE: 232,
+};
+const CodeNoInput = 104;
+const StdInput = 0;
+
+function CodeOf(Failure) {
+  // Node gives minus errno; an unnamed one stays recognisable as on POSIX.
+  return Codes[Failure.code] ?? 1000 + Math.abs(Failure.errno ?? 0);
+}
+
+// A stream node opened without blocking answers EAGAIN: wait a moment and try again.
+const Pause = new Int32Array(new SharedArrayBuffer(4));
+function Retried(Call) {
+  for (;;) {
+    try {
+      return Call();
+    } catch (Failure) {
+      if (Failure.code !== 'EAGAIN') throw Failure;
+      Atomics.wait(Pause, 0, 0, 5);
+    }
+  }
+}
+
+const Host = {
+  isConsole: () => tty.isatty(1),
+  open(Name) {
+    let Fd;
+    try {
+      Fd = fs.openSync(Name, 'r');
+    } catch (Failure) {
+      return -CodeOf(Failure);
+    }
+    // A folder opens too, but is no data file.
+    let IsFolder = true;
+    try {
+      IsFolder = fs.fstatSync(Fd).isDirectory();
+    } catch {}
+    if (!IsFolder) return Fd;
+    fs.closeSync(Fd);
+    return -5;
+  },
+  read(Handle, Into) {
+    try {
+      return Retried(() => fs.readSync(Handle, Into, 0, Into.length, null));
+    } catch (Failure) {
+      if (Failure.code === 'EOF') return 0;
+      // Standard input that cannot be read from at all, as the native tool reports it.
+      if (Handle === StdInput && Failure.code === 'EBADF') return -CodeNoInput;
+      return -CodeOf(Failure);
+    }
+  },
+  close(Handle) {
+    try {
+      fs.closeSync(Handle);
+      return 0;
+    } catch (Failure) {
+      return CodeOf(Failure);
+    }
+  },
+  write(Handle, Bytes) {
+    try {
+      for (let Done = 0; Done < Bytes.length;)
+        Done += Retried(() => fs.writeSync(Handle, Bytes, Done, Bytes.length - Done));
+      return 0;
+    } catch (Failure) {
+      return CodeOf(Failure);
+    }
+  },
+};
+
+process.exitCode = await FlowshopEngine().Run(Host);
