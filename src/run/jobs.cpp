@@ -7,7 +7,7 @@
 
 void SetLength(PArray& List, std::size_t Count) {
   try {
-    List.resize(Count, TJob{});
+    List.Jobs.resize(Count > 0 ? Count - 1 : 0, TJob{});
   } catch (const std::bad_alloc&) {
     FailOutOfMemory();
   }
@@ -15,9 +15,9 @@ void SetLength(PArray& List, std::size_t Count) {
 
 TJob& Append(PArray& List) {
   try {
-    List.push_back(TJob{});
+    List.Jobs.push_back(TJob{});
   } catch (const std::bad_alloc&) {
     FailOutOfMemory();
   }
-  return List.back();
+  return List.Jobs.back();
 }

@@ -116,7 +116,7 @@ std::vector<TJob> ReadFrom(const std::string& Bytes, std::uint32_t BlockSize) {
   TTextIn In = NewTextIn(MemorySource(Memory));
   PArray Jobs;
   ReadJobs(In, Jobs);
-  return {Jobs.begin() + 1, Jobs.end()};
+  return Jobs.Jobs;
 }
 
 TEST(ReadJobs, LineRulesAtEveryBlockSize) {

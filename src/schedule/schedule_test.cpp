@@ -16,9 +16,12 @@ struct TTimes {
   std::int32_t C;
 };
 
-PArray ListOf(const std::vector<TTimes>& Times) {
-  PArray List(1, TJob{});
-  for (const TTimes& Job : Times) List.push_back(TJob{Job.A, Job.B, Job.C, static_cast<std::int32_t>(List.size())});
+PArray ListOf(const std::vector<TTimes>& Given) {
+  PArray List;
+  for (const TTimes& Times : Given) {
+    TJob& Job = Append(List);
+    Job = TJob{Times.A, Times.B, Times.C, static_cast<std::int32_t>(High(List))};
+  }
   return List;
 }
 
@@ -52,7 +55,7 @@ TEST(OrderJobs, ExchangeOrderTable) {
     PArray Ordered;
     OrderJobs(Jobs, Ordered);
     EXPECT_EQ(NumbersOf(Ordered), Case.Order) << Case.Name;
-    ASSERT_EQ(Ordered.size(), Jobs.size()) << Case.Name;
+    ASSERT_EQ(High(Ordered), High(Jobs)) << Case.Name;
     for (std::size_t I = 1; I <= High(Ordered); ++I) {
       const TJob& Original = Jobs[static_cast<std::size_t>(Ordered[I].Num)];
       EXPECT_TRUE(Ordered[I].A == Original.A && Ordered[I].B == Original.B && Ordered[I].C == Original.C)
