@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "failing_new.h"
 #include "memory_io.h"
 
 namespace {
@@ -100,6 +102,39 @@ TEST(BuildEndTimes, Table) {
           << Case.Name << ", job " << I << ": got " << Got.A << ' ' << Got.B << ' ' << Got.C;
     }
   }
+}
+
+// Fails each allocation of Step in turn, up to the first count that Step no longer reaches: every
+// failure must end the run as out of memory. Returns how many allocations failed so.
+std::size_t FailEachAllocation(const char* Name, void (*Step)(const PArray& From, PArray& Into)) {
+  const TThrowingFailures Failures;
+  const PArray Jobs = ListOf({{3, 6, 2}, {5, 2, 4}, {1, 2, 7}});
+  for (std::size_t Count = 1;; ++Count) {
+    PArray Into;
+    FailAllocation(Count);
+    try {
+      Step(Jobs, Into);
+    } catch (const TRunFailure& Failure) {
+      AllocationStillArmed();
+      char Text[256];
+      const std::size_t Length = FormatReport(Failure.Failure, "flowshop", Text, sizeof Text);
+      const std::string Report(Text, Length);
+      EXPECT_EQ(Report.substr(Report.find('\n') + 1), "Out of memory.\r\n") << Name << ", allocation " << Count;
+      EXPECT_STREQ(Failure.Failure.Name, "EOutOfMemory") << Name << ", allocation " << Count;
+      continue;
+    }
+    if (AllocationStillArmed()) return Count - 1;
+    ADD_FAILURE() << Name << ": allocation " << Count << " failed and the step went on";
+    return Count - 1;
+  }
+}
+
+TEST(OrderJobs, OutOfMemoryEndsTheRun) {
+  EXPECT_GE(FailEachAllocation("ordering", OrderJobs), 1u) << "ordering allocated nothing to fail";
+}
+
+TEST(BuildEndTimes, OutOfMemoryEndsTheRun) {
+  EXPECT_GE(FailEachAllocation("end times", BuildEndTimes), 1u) << "building the end times allocated nothing to fail";
 }
 
 }  // namespace
