@@ -13,7 +13,7 @@ namespace {
 
 PArray Numbered(const std::vector<TJob>& Jobs) {
   PArray List;
-  List.Jobs = Jobs;
+  List.Items.insert(List.Items.end(), Jobs.begin(), Jobs.end());
   return List;
 }
 

@@ -4,7 +4,7 @@
 #include "run/failure.h"
 
 void ReadJobs(TTextIn& In, PArray& Jobs) {
-  Jobs = PArray{};
+  SetLength(Jobs, 0);
   for (;;) {
     const bool AtEnd = EndOfData(In);
     Check();

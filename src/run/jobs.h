@@ -15,21 +15,25 @@ struct TJob {
 };
 
 // A job list. Element 0 is there from the list's creation and is never a job: jobs sit at 1 to
-// n, so n is the highest index. It is held apart from the jobs so that no change to the jobs can
-// remove it, and a list without jobs has the highest index 0, never one below it.
+// n, so n is the highest index, and a list without jobs has the highest index 0, never one below.
+// Lists are copied, never moved: a move would leave its source without element 0.
 struct PArray {
-  TJob Zero{};
-  std::vector<TJob> Jobs;  // elements 1 to n
+  std::vector<TJob> Items;
 
-  TJob& operator[](std::size_t I) { return I == 0 ? Zero : Jobs[I - 1]; }
-  const TJob& operator[](std::size_t I) const { return I == 0 ? Zero : Jobs[I - 1]; }
+  PArray();  // running out of memory for element 0 ends the run
+  PArray(const PArray&) = default;
+  PArray& operator=(const PArray&) = default;
+  ~PArray() = default;
+
+  TJob& operator[](std::size_t I) { return Items[I]; }
+  const TJob& operator[](std::size_t I) const { return Items[I]; }
 };
 
 // The highest index of a list: its number of jobs.
-inline std::size_t High(const PArray& List) { return List.Jobs.size(); }
+inline std::size_t High(const PArray& List) { return List.Items.size() - 1; }
 
-// Gives List Count elements, element 0 included, which always stays (a Count of 0 keeps it alone);
-// new ones are all zeros. Running out of memory ends the run.
+// Gives List Count elements, element 0 included, which always stays (a Count of 0 keeps it
+// alone); new ones are all zeros. Running out of memory ends the run.
 void SetLength(PArray& List, std::size_t Count);
 
 // Appends one all-zero element and returns it. Running out of memory ends the run.

@@ -122,7 +122,7 @@ std::vector<TJob> ReadFrom(const std::string& Bytes, std::uint32_t BlockSize) {
   TTextIn In = NewTextIn(MemorySource(Memory));
   PArray Jobs;
   ReadJobs(In, Jobs);
-  return Jobs.Jobs;
+  return {Jobs.Items.begin() + 1, Jobs.Items.end()};
 }
 
 TEST(ReadJobs, LineRulesAtEveryBlockSize) {
