@@ -1,0 +1,1003 @@
+#!/usr/bin/python3
+"""Runs the rows of the table of runs (runs/*.py) against a built flowshop, on one platform.
+
+  runner.py list [--platform P] [--sanitize]         the rows, one "NAME TIMEOUT" a line
+  runner.py run --platform P --exe EXE --state DIR [--launcher EXE] [--sanitize] ROW [-- EMULATOR...]
+  runner.py places --state DIR                          different failing statements, different places
+  runner.py unit --platform P --exe EXE [-- EMULATOR...]  the unit tests in one start
+
+Platforms: native; qemu (a Linux cross build under its emulator); wine (the Windows build,
+with launch_win32.exe for a missing standard handle); node (a web build run as node EXE).
+Exit status: 0 passed, 1 failed, 77 skipped (the reason is printed).
+
+Only Python's standard library: it runs with Debian's /usr/bin/python3.
+"""
+
+import argparse
+import errno
+import fcntl
+import importlib.util
+import json
+import os
+import re
+import select
+import shutil
+import subprocess
+import sys
+import tempfile
+import termios
+import time
+import tty
+from dataclasses import dataclass, field
+from pathlib import Path
+from typing import Callable, List, Optional
+
+HERE = Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE))
+
+import statements  # noqa: E402
+from rows import (  # noqa: E402
+    BLOCK,
+    STDIN_MODES,
+    STDOUT_MODES,
+    At,
+    Case,
+    EveryStatementOneWrite,
+    Exactly,
+    Generated,
+    HandOver,
+    InBlocks,
+    Inject,
+    Inline,
+    Locked,
+    NoFile,
+    Prefix,
+    ReaderLeavesBeforeEnter,
+    RemovedWhileRunning,
+    Report,
+    Run,
+    StderrOf,
+    Unseen,
+    WaitForEnter,
+    Whole,
+    WriteSweep,
+)
+
+CASES = HERE / "cases"
+SKIP = 77
+PLACE = re.compile(rb" at ([0-9A-F]{8})\.")
+
+
+# --- platforms -----------------------------------------------------------------------------------
+
+
+@dataclass
+class Platform:
+    name: str
+    # What the platform cannot do, and why: rows that need it are skipped.
+    lacks: dict
+    # Starts of a program that the platform itself may end before it runs (see Tool.start).
+    attempts: int = 1
+    # How much slower than a native run: stretches every timeout.
+    slowness: int = 1
+    # The name the report gives the executable, when it is not the file's own.
+    module: Optional[str] = None
+
+
+PLATFORMS = {
+    "native": Platform("native", {}),
+    "qemu": Platform("qemu", {}, slowness=4),
+    "wine": Platform(
+        "wine",
+        {
+            "strace": "strace would count and fail wine's own system calls along with the tool's",
+            "limits": "a limit would bound wine's own processes along with the tool",
+            "pty": "wine puts its own console between the tool and a terminal",
+        },
+        # Wine now and then ends a program before it starts: status 1 and not a byte written,
+        # about once in a thousand starts. The tool never ends so (status 1 always comes with
+        # its report), nor do the unit tests (GoogleTest writes its banner first).
+        attempts=3,
+        slowness=4,
+    ),
+    "node": Platform(
+        "node",
+        {
+            need: "the web build runs in node: " + why
+            for need, why in {
+                "strace": "no system calls to fail",
+                "limits": "no process limits",
+                "pty": "no console",
+                "signals": "no signals",
+                "handles": "no standard handles of its own",
+                "stdin": "standard input is at its end",
+                "fifo": "no file system of its own",
+                "users": "no users",
+            }.items()
+        },
+        module="flowshop",
+    ),
+}
+
+
+class Failed(Exception):
+    """A row's check failed."""
+
+
+class Skipped(Exception):
+    pass
+
+
+@dataclass
+class Context:
+    platform: Platform
+    exe: Path
+    emulator: List[str]
+    launcher: Optional[Path]
+    state: Optional[Path]
+    sanitize: bool
+    root: bool = field(default_factory=lambda: os.geteuid() == 0)
+    deadline: float = 0.0
+    notes: List[str] = field(default_factory=list)
+
+    def traits(self) -> set:
+        return {self.platform.name} | ({"sanitize"} if self.sanitize else set()) | ({"root"} if self.root else set())
+
+    def module(self, exe: Path) -> str:
+        return self.platform.module or exe.name
+
+    def left(self) -> float:
+        return self.deadline - time.monotonic()
+
+
+def timeout_of(row: Run, platform: Platform, sanitize: bool) -> int:
+    return row.timeout * platform.slowness * (2 if sanitize else 1)
+
+
+# --- the table -----------------------------------------------------------------------------------
+
+
+def load_rows() -> List[Run]:
+    rows: List[Run] = []
+    for path in sorted((HERE / "runs").glob("*.py")):
+        spec = importlib.util.spec_from_file_location(f"runs_{path.stem}", path)
+        module = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(module)
+        rows.extend(module.RUNS)
+    names = [row.name for row in rows]
+    twice = sorted({name for name in names if names.count(name) > 1})
+    if twice:
+        raise SystemExit(f"rows named twice: {' '.join(twice)}")
+    for row in rows:
+        if not re.fullmatch(r"[a-z0-9][a-z0-9.-]*", row.name):
+            raise SystemExit(f"row name {row.name!r}: lower-case letters, digits, dots and dashes only")
+        if isinstance(row.stdin, str) and row.stdin not in STDIN_MODES:
+            raise SystemExit(f"row {row.name}: standard input {row.stdin!r} is none of {STDIN_MODES}")
+        if row.stdout not in STDOUT_MODES:
+            raise SystemExit(f"row {row.name}: standard output {row.stdout!r} is none of {STDOUT_MODES}")
+    return rows
+
+
+def case_stdout(case: str) -> bytes:
+    return (CASES / case / "stdout").read_bytes()
+
+
+def expected_stdout(want) -> Optional[bytes]:
+    if isinstance(want, Whole):
+        return case_stdout(want.case)
+    if isinstance(want, Prefix):
+        whole = case_stdout(want.case)
+        if want.size > len(whole):
+            raise SystemExit(f"a prefix of {want.size} bytes of {want.case}'s {len(whole)}")
+        return whole[: want.size]
+    if isinstance(want, Exactly):
+        return want.data
+    return None
+
+
+def expected_stderr(report, platform: str) -> bytes:
+    if report is None:
+        return b""
+    if isinstance(report, StderrOf):
+        path = CASES / report.case / "stderr"
+        return path.read_bytes() if path.exists() else b""
+    return report.text(platform)
+
+
+FINAL = "final hand-over"
+
+
+def label_of(label) -> Optional[str]:
+    if isinstance(label, At):
+        return statements.holding(statements.cut(case_stdout(label.case)), label.offset).kind
+    if isinstance(label, HandOver):
+        whole = case_stdout(label.case)
+        if label.block * BLOCK <= len(whole):
+            return statements.holding(statements.cut(whole), label.block * BLOCK - 1).kind
+        if (label.block - 1) * BLOCK < len(whole):
+            return FINAL
+        raise SystemExit(f"{label.case}'s output has no block {label.block}")
+    return label
+
+
+# --- starting the tool ---------------------------------------------------------------------------
+
+
+@dataclass
+class Outcome:
+    status: int
+    out: Optional[bytes]  # None where standard output cannot be read back
+    err: bytes
+    trace: Optional[str] = None
+
+
+class Session:
+    """One start of the tool: its standard output collected as it arrives (pipe, pty), its
+    standard input fed (pipe), its end awaited; every wait ends on an event, the row's deadline
+    only guards it."""
+
+    def __init__(self, context: Context, process: subprocess.Popen, reader: Optional[int], writer: Optional[int]):
+        self.context = context
+        self.process = process
+        self.reader = reader
+        self.writer = writer
+        self.received = bytearray()
+        self.ended = False
+        self.pidfd = os.pidfd_open(process.pid)
+
+    def _step(self, what: str) -> None:
+        """Waits for the next event: bytes arriving or the process ending."""
+        left = self.context.left()
+        if left <= 0:
+            self.kill()
+            raise Failed(f"timed out waiting for {what}")
+        poller = select.poll()
+        poller.register(self.pidfd, select.POLLIN)
+        if self.reader is not None:
+            poller.register(self.reader, select.POLLIN)
+        for fd, _ in poller.poll(min(left, 1.0) * 1000):
+            if fd == self.reader:
+                self._read()
+            elif fd == self.pidfd:
+                self.ended = True
+
+    def _read(self) -> None:
+        try:
+            data = os.read(self.reader, 65536)
+        except OSError as error:  # a pseudo-terminal whose other side is closed
+            if error.errno != errno.EIO:
+                raise
+            data = b""
+        if data:
+            self.received += data
+        else:
+            os.close(self.reader)
+            self.reader = None
+
+    def wait_for(self, condition: Callable[[], bool], what: str) -> None:
+        while not condition():
+            if self.ended:
+                raise Failed(f"the tool ended while the runner waited for {what}")
+            self._step(what)
+
+    def wait_bytes(self, count: int) -> None:
+        self.wait_for(lambda: len(self.received) >= count, f"{count} bytes of output")
+
+    def blocked_reading_stdin(self) -> bool:
+        """True once the tool has taken everything fed to it and sleeps in a read of a pipe
+        (one of the process's threads: an emulator runs the tool in one of its own)."""
+        pending = bytearray(4)
+        fcntl.ioctl(self.writer, termios.FIONREAD, pending)
+        if int.from_bytes(pending, sys.byteorder) != 0:
+            return False
+        tasks = Path(f"/proc/{self.process.pid}/task")
+        try:
+            for task in tasks.iterdir():
+                state = (task / "stat").read_text().rsplit(")", 1)[1].split()[0]
+                if state == "S" and "pipe_read" in (task / "wchan").read_text():
+                    return True
+        except FileNotFoundError:
+            pass
+        return False
+
+    def wait_blocked_reading(self, what: str) -> None:
+        self.poll_until(self.blocked_reading_stdin, what)
+
+    def poll_until(self, condition: Callable[[], bool], what: str) -> None:
+        """For a state the kernel sends no event for (a task asleep in a read, a FIFO opened by
+        the other side): looks again every few milliseconds, still taking output as it comes."""
+        while not condition():
+            if self.ended:
+                raise Failed(f"the tool ended while the runner waited for {what}")
+            if self.context.left() <= 0:
+                self.kill()
+                raise Failed(f"timed out waiting for {what}")
+            self._step_briefly()
+
+    def _step_briefly(self) -> None:
+        poller = select.poll()
+        poller.register(self.pidfd, select.POLLIN)
+        if self.reader is not None:
+            poller.register(self.reader, select.POLLIN)
+        for fd, _ in poller.poll(2):
+            if fd == self.reader:
+                self._read()
+            elif fd == self.pidfd:
+                self.ended = True
+
+    def drain(self) -> None:
+        """Takes what is already there without waiting."""
+        if self.reader is None:
+            return
+        os.set_blocking(self.reader, False)
+        while self.reader is not None:
+            try:
+                self._read()
+            except BlockingIOError:
+                break
+        if self.reader is not None:
+            os.set_blocking(self.reader, True)
+
+    def type(self, data: bytes) -> None:
+        os.write(self.writer, data)
+
+    def close_stdin(self) -> None:
+        if self.writer is not None:
+            os.close(self.writer)
+            self.writer = None
+
+    def close_stdout(self) -> None:
+        if self.reader is not None:
+            os.close(self.reader)
+            self.reader = None
+
+    def finish(self) -> int:
+        while not self.ended:
+            self._step("the tool to end")
+        # All the tool wrote is in the pipe by now; a helper of an emulator may still hold its
+        # other end open, so take what is there rather than wait for the pipe's end.
+        self.drain()
+        self.close_stdout()
+        self.close_stdin()
+        os.close(self.pidfd)
+        return self.process.wait()
+
+    def kill(self) -> None:
+        try:
+            os.killpg(self.process.pid, 9)
+        except ProcessLookupError:
+            pass
+        self.process.wait()
+        self.ended = True
+
+
+@dataclass
+class Start:
+    """How to start the tool once."""
+
+    cwd: Path
+    stdin: object = "null"  # a mode of rows.STDIN_MODES, bytes, or "pipe" (fed by the runner)
+    stdout: str = "file"
+    exe: Optional[Path] = None  # another copy of the executable
+    limit: object = None
+    inject: object = None
+    trace: bool = False  # strace the writes into cwd/trace
+    nobody: bool = False
+    case_stdin: Optional[Path] = None
+    feed: Optional[Callable[[Session], None]] = None  # talks to the running tool
+
+
+def windows_path(path: Path) -> str:
+    # A wine prefix maps the drive Z: to the root of the file system.
+    return "Z:" + str(path).replace("/", "\\")
+
+
+class Tool:
+    def __init__(self, context: Context):
+        self.context = context
+
+    def command(self, start: Start) -> List[str]:
+        context = self.context
+        exe = start.exe or context.exe
+        platform = context.platform.name
+        if platform == "node":
+            command = ["node", str(exe)]
+        elif platform == "wine" and (start.stdin == "closed" or start.stdout == "closed"):
+            # Under wine a closed descriptor is not a missing handle: the launcher makes one.
+            which = "stdin" if start.stdin == "closed" else "stdout"
+            command = [*context.emulator, str(context.launcher), which, windows_path(exe)]
+        else:
+            command = [*context.emulator, str(exe)]
+        if start.nobody:
+            command = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", *command]
+        if start.limit:
+            command = ["prlimit", f"{start.limit.option}={start.limit.value}", *command]
+        if start.trace or start.inject:
+            strace = ["strace", "-qq", "-o", str(start.cwd / "trace") if start.trace else "/dev/null"]
+            syscall = start.inject.syscall if start.inject else "write"
+            strace += ["-e", f"trace={syscall}"]
+            if start.inject:
+                strace += ["-e", f"inject={syscall}:error={start.inject.error}:when={start.inject.when}"]
+            command = strace + command
+        return command
+
+    def start(self, start: Start) -> Outcome:
+        """Starts the tool, and under wine starts it again while wine ends it before it runs."""
+        attempts = self.context.platform.attempts
+        for attempt in range(1, attempts + 1):
+            outcome = self._once(start)
+            if attempt == attempts or outcome.status != 1 or outcome.err or outcome.out:
+                return outcome
+            note = f"the emulator ended the program before it started (attempt {attempt})"
+            print(note)
+            self.context.notes.append(note)
+        return outcome
+
+    def _once(self, start: Start) -> Outcome:
+        cwd = start.cwd
+        close = []  # the child's ends, closed here once it has them
+        reader = writer = None
+        closed = None  # a descriptor the child must not have
+
+        if start.stdin == "pipe":
+            child_in, writer = os.pipe()
+            close.append(child_in)
+        elif start.stdin == "closed" and self.context.platform.name != "wine":
+            child_in = subprocess.DEVNULL
+            closed = 0
+        elif start.stdin == "write-only":
+            child_in = os.open("/dev/null", os.O_WRONLY)
+            close.append(child_in)
+        elif isinstance(start.stdin, bytes):
+            (cwd / "stdin").write_bytes(start.stdin)
+            child_in = os.open(cwd / "stdin", os.O_RDONLY)
+            close.append(child_in)
+        elif start.stdin == "case" and start.case_stdin:
+            child_in = os.open(start.case_stdin, os.O_RDONLY)
+            close.append(child_in)
+        else:  # null, case without a stdin file, or closed under wine (the launcher closes it)
+            child_in = os.open("/dev/null", os.O_RDONLY)
+            close.append(child_in)
+
+        out_file = cwd / "out"
+        mode = start.stdout
+        if mode == "file":
+            child_out = os.open(out_file, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
+        elif mode == "pipe":
+            reader, child_out = os.pipe()
+        elif mode == "pty":
+            reader, child_out = os.openpty()
+            tty.setraw(child_out)  # no line-end translation: the screen gets the very bytes
+        elif mode == "closed" and self.context.platform.name != "wine":
+            child_out = subprocess.DEVNULL
+            closed = 1
+        elif mode == "closed":
+            child_out = os.open("/dev/null", os.O_WRONLY)  # the launcher gives the tool none
+        elif mode == "full":
+            child_out = os.open("/dev/full", os.O_WRONLY)
+        elif mode == "dead-pipe":
+            gone, child_out = os.pipe()
+            os.close(gone)
+        elif mode == "read-only":
+            child_out = os.open("/dev/null", os.O_RDONLY)
+        else:
+            raise SystemExit(f"standard output {mode!r}?")
+        if isinstance(child_out, int) and child_out >= 0:
+            close.append(child_out)
+        err_fd = os.open(cwd / "err", os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
+        close.append(err_fd)
+
+        def prepare() -> None:
+            if closed is not None:
+                os.close(closed)
+
+        command = self.command(start)
+        process = subprocess.Popen(
+            command,
+            stdin=child_in,
+            stdout=child_out,
+            stderr=err_fd,
+            cwd=cwd,
+            start_new_session=True,
+            preexec_fn=prepare if closed is not None else None,
+        )
+        for fd in close:
+            os.close(fd)
+        session = Session(self.context, process, reader, writer)
+        try:
+            if start.feed:
+                start.feed(session)
+            status = session.finish()
+        except BaseException:
+            session.kill()
+            session.close_stdout()
+            session.close_stdin()
+            raise
+        if mode in ("file",):
+            out = out_file.read_bytes()
+        elif mode in ("pipe", "pty"):
+            out = bytes(session.received)
+        else:
+            out = None
+        trace = (cwd / "trace").read_text() if start.trace else None
+        return Outcome(status, out, (cwd / "err").read_bytes(), trace)
+
+
+# --- checking ------------------------------------------------------------------------------------
+
+
+def show(data: Optional[bytes], limit: int = 120) -> str:
+    if data is None:
+        return "(not observable)"
+    text = repr(data[:limit])
+    return text + (f"... ({len(data)} bytes)" if len(data) > limit else f" ({len(data)} bytes)")
+
+
+def first_difference(a: bytes, b: bytes) -> int:
+    for at, (x, y) in enumerate(zip(a, b)):
+        if x != y:
+            return at
+    return min(len(a), len(b))
+
+
+class Checker:
+    def __init__(self, context: Context, row: Run):
+        self.context = context
+        self.row = row
+        self.problems: List[str] = []
+        self.places: List[dict] = []
+
+    def check(self, what: str, outcome: Outcome, status: int, out: Optional[bytes], err: bytes, label, exe=None):
+        """Compares one start's outcome; what names the start in messages."""
+        problems = []
+        if outcome.status != status:
+            problems.append(f"exit status {outcome.status}, expected {status}")
+        if out is not None:
+            if outcome.out is None:
+                raise SystemExit("standard output expected, but this start cannot read it back")
+            if outcome.out != out:
+                at = first_difference(outcome.out, out)
+                problems.append(
+                    f"stdout differs from byte {at}: got {show(outcome.out[at:], 60)}, expected {show(out[at:], 60)}"
+                    f" (got {len(outcome.out)} bytes, expected {len(out)})"
+                )
+        module = self.context.module(exe or self.context.exe).encode()
+        normal = PLACE.sub(b" at XXXXXXXX.", outcome.err, count=1)
+        normal = normal.replace(b" module " + module + b" ", b" module MODULE ", 1)
+        if normal != err:
+            problems.append(f"stderr is {outcome.err!r}, expected {err!r}")
+        place = PLACE.search(outcome.err)
+        if err and place:
+            self.places.append({"label": label, "place": place.group(1).decode(), "run": what})
+        print(f"{'FAIL' if problems else 'ok'}: {what}")
+        for problem in problems:
+            print(f"  {problem}")
+        self.problems += [f"{what}: {problem}" for problem in problems]
+
+    def record(self) -> None:
+        if self.context.state is None:
+            return
+        folder = self.context.state / "places"
+        folder.mkdir(parents=True, exist_ok=True)
+        (folder / f"{self.row.name}.json").write_text(json.dumps(self.places, indent=1) + "\n")
+
+
+# --- a row ---------------------------------------------------------------------------------------
+
+
+def skip_reason(context: Context, row: Run) -> Optional[str]:
+    traits = context.traits()
+    for key, why in row.skip.items():
+        if set(key.split("+")) <= traits:
+            return f"{key}: {why}"
+    needs = row.needs()
+    if "users" in needs and not context.root:
+        needs.discard("users")  # the tool runs as this user, who cannot read the locked file
+    for need in sorted(needs):
+        if need in context.platform.lacks:
+            return f"{context.platform.name}: {context.platform.lacks[need]}"
+    return None
+
+
+def prepare_data(row: Run, work: Path) -> Optional[Path]:
+    """Puts data.txt into work; returns the case folder's stdin file, if any."""
+    data = row.data
+    if isinstance(data, (Case, Locked)):
+        folder = CASES / data.case if isinstance(data, Locked) else CASES / data.name
+        if (folder / "data.txt").exists():
+            shutil.copyfile(folder / "data.txt", work / "data.txt")
+        setup = folder / "setup"
+        if setup.exists() and setup.read_text().strip() == "dir":
+            (work / "data.txt").mkdir()
+        if isinstance(data, Locked):
+            os.chmod(work / "data.txt", 0)
+        stdin = folder / "stdin"
+        return stdin if stdin.exists() else None
+    if isinstance(data, Inline):
+        (work / "data.txt").write_bytes(data.data)
+    elif isinstance(data, Generated):
+        (work / "data.txt").write_bytes(data.make())
+    elif not isinstance(data, NoFile):
+        raise SystemExit(f"data {data!r}?")
+    return None
+
+
+def start_of(row: Run, work: Path, case_stdin: Optional[Path]) -> Start:
+    return Start(
+        cwd=work,
+        stdin=row.stdin,
+        stdout=row.stdout,
+        limit=row.limit,
+        inject=row.inject,
+        case_stdin=case_stdin,
+    )
+
+
+def writes_to_stdout(trace: str) -> List[int]:
+    """The sizes handed over by each write of the traced run, in order (any descriptor: the
+    injected fault counts them all, and the tool writes to nothing else before it ends)."""
+    sizes = []
+    for line in trace.splitlines():
+        match = re.match(r"^(?:\d+ +)?write\((\d+), .*\) += (-?\d+)", line)
+        if match:
+            if match.group(1) != "1":
+                raise Failed(f"a write to descriptor {match.group(1)} in a run that should write only its output")
+            sizes.append(int(match.group(2)))
+    return sizes
+
+
+def traced(tool: Tool, checker: Checker, row: Run, work: Path, case_stdin) -> tuple:
+    """A run of the row's start with its writes traced: it must give the whole output."""
+    start = start_of(row, work, case_stdin)
+    start.trace = True
+    whole = expected_stdout(row.out)
+    outcome = tool.start(start)
+    checker.check("traced run", outcome, 0, whole, b"", None)
+    if checker.problems:
+        raise Failed("the traced run itself failed")
+    return whole, writes_to_stdout(outcome.trace)
+
+
+def run_sweep(tool: Tool, checker: Checker, row: Run, work: Path, case_stdin, sweep: WriteSweep) -> None:
+    whole, sizes = traced(tool, checker, row, work, case_stdin)
+    console = row.stdout == "pty"
+    pieces = statements.cut(whole)
+    starts = [sum(sizes[:k]) for k in range(len(sizes))]
+    if sweep.pick == "each":
+        targets = list(range(1, len(sizes) + 1))
+    elif sweep.pick == "one per statement" and console:
+        # For each kind of statement, the middle write of its last run of statements of that kind.
+        by_start = {offset: k + 1 for k, offset in enumerate(starts)}
+        last_run = {}
+        run: List[statements.Statement] = []
+        for piece in pieces + [None]:
+            if run and (piece is None or piece.kind != run[-1].kind):
+                if run[-1].kind:
+                    last_run[run[-1].kind] = run
+                run = []
+            if piece is not None:
+                run.append(piece)
+        targets = sorted(by_start[run[len(run) // 2].start] for run in last_run.values())
+    else:
+        raise SystemExit(f"row {row.name}: pick {sweep.pick!r} with standard output {row.stdout}")
+    print(f"the traced run made {len(sizes)} writes; failing {len(targets)} of them in turn")
+    for k in targets:
+        start = start_of(row, work, case_stdin)
+        start.inject = Inject("write", sweep.error, k)
+        outcome = tool.start(start)
+        size = sizes[k - 1]
+        what = f"write {k} of {len(sizes)} ({size} bytes from byte {starts[k - 1]}) {sweep.error}"
+        if sweep.message is None:
+            checker.check(what, outcome, 0, whole, b"", None)
+            continue
+        before, end = starts[k - 1], starts[k - 1] + size
+        statement = statements.holding(pieces, end - 1)
+        if not console and k == len(sizes) and size < BLOCK:
+            label = FINAL  # the last partial block goes after Enter
+            rest = b""
+        else:
+            label = statement.kind
+            # Into a file the failing statement's remaining items still fill the buffer, which
+            # the report hands over; on a console the failed write is the whole statement.
+            rest = whole[end : statement.end]
+        want = whole[:before] + rest
+        report = Report("EInOutError", sweep.message).text(tool.context.platform.name)
+        checker.check(f"{what}, in {label or 'a statement the output cannot name'}", outcome, 1, want, report, label)
+
+
+def run_in_blocks(tool: Tool, checker: Checker, row: Run, work: Path, case_stdin) -> None:
+    whole, sizes = traced(tool, checker, row, work, case_stdin)
+    blocks = -(-len(whole) // BLOCK)
+    if len(sizes) != blocks or any(size != BLOCK for size in sizes[:-1]) or sum(sizes) != len(whole):
+        checker.problems.append(f"writes of {sizes}, expected {blocks} writes of {BLOCK} bytes but the last")
+        print(f"FAIL: writes of {sizes}")
+    else:
+        print(f"ok: {len(sizes)} writes of {BLOCK} bytes but the last ({sizes[-1]})")
+
+
+def run_every_statement(tool: Tool, checker: Checker, row: Run, work: Path, case_stdin) -> None:
+    whole, sizes = traced(tool, checker, row, work, case_stdin)
+    pieces = [piece.end - piece.start for piece in statements.cut(whole)]
+    if sizes != pieces:
+        at = first_difference(bytes(min(s, 255) for s in sizes), bytes(min(p, 255) for p in pieces))
+        problem = f"{len(sizes)} writes for {len(pieces)} statements; from statement {at + 1} the writes are {sizes[at:at + 8]}, the statements {pieces[at:at + 8]}"
+        checker.problems.append(problem)
+        print(f"FAIL: {problem}")
+    else:
+        print(f"ok: {len(sizes)} writes, one per statement")
+
+
+def run_wait_for_enter(tool: Tool, checker: Checker, row: Run, work: Path, case_stdin) -> None:
+    whole = expected_stdout(row.out)
+    before_enter = len(whole) // BLOCK * BLOCK
+    seen = {}
+
+    def feed(session: Session) -> None:
+        session.wait_bytes(before_enter)
+        session.wait_blocked_reading("the tool to wait for Enter")
+        session.drain()
+        seen["waiting"] = bytes(session.received)
+        # A carriage return alone is no Enter.
+        session.type(b"\r")
+        session.wait_blocked_reading("the tool to take the carriage return and wait on")
+        session.drain()
+        seen["after CR"] = bytes(session.received)
+        session.type(b"\n")
+        session.close_stdin()
+
+    start = Start(cwd=work, stdin="pipe", stdout="pipe", feed=feed)
+    outcome = tool.start(start)
+    for moment, got in seen.items():
+        if got != whole[:before_enter]:
+            problem = f"{moment}: the tool wrote {len(got)} bytes, expected the {before_enter} of the whole blocks"
+            checker.problems.append(problem)
+            print(f"FAIL: {problem}")
+        else:
+            print(f"ok: {moment}, exactly the whole blocks ({before_enter} bytes)")
+    checker.check("after Enter", outcome, 0, whole, b"", None)
+
+
+def run_reader_leaves(tool: Tool, checker: Checker, row: Run, work: Path, case_stdin) -> None:
+    whole = expected_stdout(Whole())
+    before_enter = len(whole) // BLOCK * BLOCK
+    if before_enter == len(whole):
+        raise SystemExit(f"row {row.name}: the output must end in a partial block")
+
+    def feed(session: Session) -> None:
+        session.wait_bytes(before_enter)
+        session.close_stdout()
+        session.type(b"\n")
+        session.close_stdin()
+
+    outcome = tool.start(Start(cwd=work, stdin="pipe", stdout="pipe", feed=feed))
+    outcome.out = outcome.out[:before_enter] if len(outcome.out) >= before_enter else outcome.out
+    checker.check(
+        "hand-over after Enter",
+        outcome,
+        row.status,
+        whole[:before_enter],
+        expected_stderr(row.report, tool.context.platform.name),
+        label_of(row.label),
+    )
+
+
+def run_removed(tool: Tool, checker: Checker, row: Run, work: Path, case_stdin) -> None:
+    folder = work / "gone"
+    folder.mkdir()
+    copy = folder / tool.context.exe.name
+    shutil.copy2(tool.context.exe, copy)
+    fifo = folder / "data.txt"
+    os.mkfifo(fifo)
+
+    def feed(session: Session) -> None:
+        # Opening the FIFO for writing succeeds once the tool has it open for reading.
+        opened = []
+
+        def open_fifo() -> bool:
+            try:
+                opened.append(os.open(fifo, os.O_WRONLY | os.O_NONBLOCK))
+            except OSError as error:
+                if error.errno != errno.ENXIO:
+                    raise
+            return bool(opened)
+
+        session.poll_until(open_fifo, "the tool to open data.txt")
+        data = opened[0]
+        copy.unlink()
+        os.write(data, row.data.data if isinstance(row.data, Inline) else b"1 x 3\n")
+        os.close(data)
+
+    outcome = tool.start(Start(cwd=folder, exe=copy, feed=feed))
+    checker.check(
+        "removed while running",
+        outcome,
+        row.status,
+        expected_stdout(row.out),
+        expected_stderr(row.report, tool.context.platform.name),
+        label_of(row.label),
+        exe=copy,
+    )
+
+
+def run_row(context: Context, row: Run) -> int:
+    reason = skip_reason(context, row)
+    checker = Checker(context, row)
+    if reason:
+        print(f"skipped: {row.name}: {reason}")
+        checker.record()
+        return SKIP
+    context.deadline = time.monotonic() + timeout_of(row, context.platform, context.sanitize) * 0.9
+    tool = Tool(context)
+    work = Path(tempfile.mkdtemp(prefix=f"flowshop-{row.name}-"))
+    try:
+        nobody = row.user is not None and context.root
+        if nobody:
+            # nobody must reach the folder and the executable.
+            os.chmod(work, 0o755)
+            copy = work / "bin" / context.exe.name
+            copy.parent.mkdir(mode=0o755)
+            shutil.copy2(context.exe, copy)
+        case_stdin = prepare_data(row, work)
+        procedure = row.procedure
+        try:
+            if isinstance(procedure, WriteSweep):
+                run_sweep(tool, checker, row, work, case_stdin, procedure)
+            elif isinstance(procedure, InBlocks):
+                run_in_blocks(tool, checker, row, work, case_stdin)
+            elif isinstance(procedure, EveryStatementOneWrite):
+                run_every_statement(tool, checker, row, work, case_stdin)
+            elif isinstance(procedure, WaitForEnter):
+                run_wait_for_enter(tool, checker, row, work, case_stdin)
+            elif isinstance(procedure, ReaderLeavesBeforeEnter):
+                run_reader_leaves(tool, checker, row, work, case_stdin)
+            elif isinstance(procedure, RemovedWhileRunning):
+                run_removed(tool, checker, row, work, case_stdin)
+            elif procedure is not None:
+                raise SystemExit(f"procedure {procedure!r}?")
+            else:
+                start = start_of(row, work, case_stdin)
+                if nobody:
+                    start.exe = copy
+                    start.nobody = True
+                outcome = tool.start(start)
+                checker.check(
+                    row.name,
+                    outcome,
+                    row.status,
+                    expected_stdout(row.out),
+                    expected_stderr(row.report, context.platform.name),
+                    label_of(row.label),
+                    exe=start.exe,
+                )
+                if isinstance(row.out, Unseen):
+                    print(f"  stdout not observable: {row.out.why}")
+        except Failed as failure:
+            checker.problems.append(str(failure))
+            print(f"FAIL: {failure}")
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+        if (work).exists():
+            subprocess.run(["rm", "-rf", str(work)], check=False)
+    checker.record()
+    for note in context.notes:
+        print(f"note: {note}")
+    if checker.problems:
+        print(f"{row.name}: {len(checker.problems)} problem(s)")
+        return 1
+    return 0
+
+
+# --- places --------------------------------------------------------------------------------------
+
+
+def check_places(state: Path, rows: List[Run]) -> int:
+    """Different failing statements must never share a place. Reads the places the rows of this
+    build recorded (rows of the table only: a row since removed leaves its file behind)."""
+    by_place = {}
+    by_label = {}
+    unlabelled = 0
+    missing = []
+    for row in rows:
+        path = state / "places" / f"{row.name}.json"
+        if not path.exists():
+            missing.append(row.name)
+            continue
+        for entry in json.loads(path.read_text()):
+            if entry["label"] is None:
+                unlabelled += 1
+                continue
+            where = f"{row.name}: {entry['run']}"
+            by_place.setdefault(entry["place"], {}).setdefault(entry["label"], where)
+            by_label.setdefault(entry["label"], {}).setdefault(entry["place"], where)
+    if missing:
+        print(f"rows that recorded nothing (not run yet?): {' '.join(missing)}")
+        return 1
+    failed = 0
+    for place, labels in sorted(by_place.items()):
+        if len(labels) > 1:
+            failed += 1
+            print(f"FAIL: place {place} is shared by {len(labels)} statements:")
+            for label, where in sorted(labels.items()):
+                print(f"  {label} ({where})")
+    for label, places in sorted(by_label.items()):
+        print(f"{label}: {' '.join(sorted(places))}")
+        if len(places) > 1:
+            # Not wrong in itself (a compiler may copy a statement), but worth a look.
+            print(f"  note: one statement, {len(places)} places")
+    print(f"{len(by_place)} places, {len(by_label)} statements; {unlabelled} failures without a statement named")
+    return 1 if failed else 0
+
+
+# --- unit tests ----------------------------------------------------------------------------------
+
+
+def run_unit(context: Context) -> int:
+    """The unit tests in one start (under wine every start is slow and a chance for its start-up
+    fault), tried again as any start of the platform."""
+    context.deadline = time.monotonic() + 3600
+    work = Path(tempfile.mkdtemp(prefix="flowshop-unit-"))
+    try:
+        outcome = Tool(context).start(Start(cwd=work, stdout="file"))
+        sys.stdout.write(outcome.out.decode(errors="replace"))
+        sys.stdout.write(outcome.err.decode(errors="replace"))
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    return 0 if outcome.status == 0 else 1
+
+
+# --- command line --------------------------------------------------------------------------------
+
+
+def main(argv: List[str]) -> int:
+    emulator: List[str] = []
+    if "--" in argv:
+        at = argv.index("--")
+        argv, emulator = argv[:at], argv[at + 1 :]
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    commands = parser.add_subparsers(dest="command", required=True)
+    listing = commands.add_parser("list")
+    listing.add_argument("--platform", choices=PLATFORMS, default="native")
+    listing.add_argument("--sanitize", action="store_true")
+    running = commands.add_parser("run")
+    running.add_argument("--platform", choices=PLATFORMS, required=True)
+    running.add_argument("--exe", type=Path, required=True)
+    running.add_argument("--state", type=Path)
+    running.add_argument("--launcher", type=Path)
+    running.add_argument("--sanitize", action="store_true")
+    running.add_argument("row")
+    places = commands.add_parser("places")
+    places.add_argument("--state", type=Path, required=True)
+    unit = commands.add_parser("unit")
+    unit.add_argument("--platform", choices=PLATFORMS, required=True)
+    unit.add_argument("--exe", type=Path, required=True)
+    args = parser.parse_args(argv)
+
+    rows = load_rows()
+    if args.command == "list":
+        platform = PLATFORMS[args.platform]
+        for row in rows:
+            print(row.name, timeout_of(row, platform, args.sanitize))
+        return 0
+    if args.command == "places":
+        return check_places(args.state, rows)
+    context = Context(
+        platform=PLATFORMS[args.platform],
+        exe=args.exe.resolve(),
+        emulator=emulator,
+        launcher=getattr(args, "launcher", None),
+        state=getattr(args, "state", None),
+        sanitize=getattr(args, "sanitize", False),
+    )
+    if args.command == "unit":
+        return run_unit(context)
+    chosen = [row for row in rows if row.name == args.row]
+    if not chosen:
+        print(f"no row {args.row}")
+        return 1
+    if context.platform.name == "wine" and context.launcher is None:
+        raise SystemExit("wine needs --launcher (launch_win32.exe)")
+    return run_row(context, chosen[0])
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
