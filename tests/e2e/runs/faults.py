@@ -134,7 +134,8 @@ RUNS = [
         report=Report("EInOutError", "File not found."),
         label="open the data file",
     ),
-    # Standard handles left non-blocking: the tool waits for them, as for any other.
+    # Standard handles left non-blocking: the tool waits for them, as for any other. Under wine a
+    # thread of wine's own may be the one asleep, so the runner may feed or read early there.
     Run("stdin-nonblocking-empty", procedure=NonBlocking("stdin")),
     Run("stdout-nonblocking-slow-reader", data=Case(LONG), procedure=NonBlocking("stdout"), out=Whole(LONG)),
 ]
