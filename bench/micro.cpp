@@ -32,16 +32,20 @@ PArray Read(const std::string& Bytes) {
 }
 
 struct TCounter {
+  bool IsConsole = false;
   std::uint64_t Bytes = 0;
+  std::uint64_t Writes = 0;
 };
 
 TSink CountingSink(TCounter& Counter) {
-  return TSink{[](void*, bool& IsConsole) {
-                 IsConsole = false;
+  return TSink{[](void* Context, bool& IsConsole) {
+                 IsConsole = static_cast<TCounter*>(Context)->IsConsole;
                  return std::int32_t{0};
                },
                [](void* Context, const std::uint8_t*, std::uint32_t Size) {
-                 static_cast<TCounter*>(Context)->Bytes += Size;
+                 auto& Self = *static_cast<TCounter*>(Context);
+                 Self.Bytes += Size;
+                 ++Self.Writes;
                  return std::int32_t{0};
                },
                &Counter};
@@ -70,11 +74,11 @@ void Chart(benchmark::State& State) {
   PArray Ordered, EndTimes;
   OrderJobs(Jobs, Ordered);
   BuildEndTimes(Ordered, EndTimes);
-  std::uint64_t Statements = 1 + 78 + 16;
-  for (std::size_t I = 1; I <= High(EndTimes); ++I) {
-    Statements += 2;
-    for (const std::uint32_t Cells : RowCells(EndTimes, I).Cells) Statements += Cells;
-  }
+  // On a console every statement is one hand-over: one run there counts them.
+  TCounter Console{.IsConsole = true};
+  TTextOut ConsoleOut = NewTextOut(CountingSink(Console));
+  PrintChart(ConsoleOut, Ordered, EndTimes);
+  const std::uint64_t Statements = Console.Writes;
   TCounter Counter;
   for (auto _ : State) {
     TTextOut Out = NewTextOut(CountingSink(Counter));

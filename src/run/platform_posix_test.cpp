@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -17,14 +19,30 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+// What the writes of the code under test returned: the test executable is linked with
+// --wrap=write, so their every write() passes through __wrap_write.
+std::atomic<int> WritesInterrupted{0};
+std::atomic<int> WritesCutShort{0};
+
+extern "C" ssize_t __real_write(int Fd, const void* Bytes, std::size_t Size);  // NOLINT: the linker's name
+
+extern "C" ssize_t __wrap_write(int Fd, const void* Bytes, std::size_t Size) {  // NOLINT: the linker's name
+  const ssize_t Count = __real_write(Fd, Bytes, Size);
+  if (Count == -1 && errno == EINTR) ++WritesInterrupted;
+  if (Count >= 0 && static_cast<std::size_t>(Count) < Size) ++WritesCutShort;
+  return Count;
+}
+
 namespace {
+
+std::atomic<int> Alarms{0};
 
 TEST(WriteBlock, InterruptedWritesLoseNothing) {
   int Pipe[2];
   ASSERT_EQ(pipe(Pipe), 0);
   // A timer without SA_RESTART cuts the blocking write short again and again.
   struct sigaction Action {};
-  Action.sa_handler = [](int) {};
+  Action.sa_handler = [](int) { ++Alarms; };
   sigemptyset(&Action.sa_mask);
   struct sigaction Saved {};
   ASSERT_EQ(sigaction(SIGALRM, &Action, &Saved), 0);
@@ -43,6 +61,8 @@ TEST(WriteBlock, InterruptedWritesLoseNothing) {
       usleep(20);  // keep the pipe full so the writer blocks
     }
   });
+  WritesInterrupted = 0;
+  WritesCutShort = 0;
   const std::int32_t Code =
       WriteBlock(Pipe[1], reinterpret_cast<const std::uint8_t*>(Sent.data()), static_cast<std::uint32_t>(Sent.size()));
   const itimerval Off{};
@@ -53,6 +73,10 @@ TEST(WriteBlock, InterruptedWritesLoseNothing) {
   close(Pipe[0]);
   EXPECT_EQ(Code, 0);
   EXPECT_TRUE(Received == Sent) << "received " << Received.size() << " of " << Sent.size() << " bytes";
+  // Else this was a plain pipe test: the timer must really have cut writes short.
+  EXPECT_GT(Alarms.load(), 0);
+  EXPECT_GT(WritesInterrupted + WritesCutShort, 0)
+      << Alarms.load() << " alarms, yet no write came back interrupted or short";
 }
 
 TEST(WriteBlock, VanishedReaderGives232) {

@@ -66,10 +66,13 @@ TEST(OrderJobs, ExchangeOrderTable) {
   }
 }
 
-TEST(Min, TakesFirstOnlyWhenSecondIsLarger) {
+// Which of two equal values comes back cannot be seen in an integer: only the value is checked.
+TEST(Min, IsTheSmallerInEitherOrder) {
   EXPECT_EQ(Min(3, 4), 3);
   EXPECT_EQ(Min(4, 3), 3);
   EXPECT_EQ(Min(-1, INT32_MIN), INT32_MIN);
+  EXPECT_EQ(Min(INT32_MIN, INT32_MAX), INT32_MIN);
+  EXPECT_EQ(Min(INT32_MAX, INT32_MIN), INT32_MIN);
 }
 
 struct TTimingCase {

@@ -3,7 +3,7 @@
 
   runner.py list [--platform P] [--sanitize]         the rows, one "NAME TIMEOUT" a line
   runner.py run --platform P --exe EXE --state DIR [--launcher EXE] [--sanitize] ROW [-- EMULATOR...]
-  runner.py places --state DIR                          different failing statements, different places
+  runner.py places --state DIR --exe EXE                different failing statements, different places
   runner.py unit --platform P --exe EXE [-- EMULATOR...]  the unit tests in one start
 
 Platforms: native; qemu (a Linux cross build under its emulator); wine (the Windows build,
@@ -16,6 +16,7 @@ Only Python's standard library: it runs with Debian's /usr/bin/python3.
 import argparse
 import errno
 import fcntl
+import hashlib
 import importlib.util
 import json
 import os
@@ -32,6 +33,7 @@ from dataclasses import dataclass, field
 from pathlib import Path
 from typing import Callable, List, Optional
 
+sys.dont_write_bytecode = True  # nothing written into the source tree
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 
@@ -96,7 +98,8 @@ PLATFORMS = {
         {
             "strace": "strace would count and fail wine's own system calls along with the tool's",
             "limits": "a limit would bound wine's own processes along with the tool",
-            "pty": "wine puts its own console between the tool and a terminal",
+            "pty": "wine's console host stands between the tool and a terminal and redraws the screen "
+            "(escape sequences, no trailing blanks): the tool's bytes cannot be compared",
         },
         # Wine now and then ends a program before it starts: status 1 and not a byte written,
         # about once in a thousand starts. The tool never ends so (status 1 always comes with
@@ -128,10 +131,6 @@ class Failed(Exception):
     """A row's check failed."""
 
 
-class Skipped(Exception):
-    pass
-
-
 @dataclass
 class Context:
     platform: Platform
@@ -142,7 +141,6 @@ class Context:
     sanitize: bool
     root: bool = field(default_factory=lambda: os.geteuid() == 0)
     deadline: float = 0.0
-    notes: List[str] = field(default_factory=list)
 
     def traits(self) -> set:
         return {self.platform.name} | ({"sanitize"} if self.sanitize else set()) | ({"root"} if self.root else set())
@@ -251,8 +249,8 @@ class Session:
         self.ended = False
         self.pidfd = os.pidfd_open(process.pid)
 
-    def _step(self, what: str) -> None:
-        """Waits for the next event: bytes arriving or the process ending."""
+    def _step(self, what: str, longest: float = 1.0) -> None:
+        """Waits for the next event, bytes arriving or the process ending, or longest seconds."""
         left = self.context.left()
         if left <= 0:
             self.kill()
@@ -261,7 +259,7 @@ class Session:
         poller.register(self.pidfd, select.POLLIN)
         if self.reader is not None:
             poller.register(self.reader, select.POLLIN)
-        for fd, _ in poller.poll(min(left, 1.0) * 1000):
+        for fd, _ in poller.poll(min(left, longest) * 1000):
             if fd == self.reader:
                 self._read()
             elif fd == self.pidfd:
@@ -290,20 +288,24 @@ class Session:
         self.wait_for(lambda: len(self.received) >= count, f"{count} bytes of output")
 
     def blocked_reading_stdin(self) -> bool:
-        """True once the tool has taken everything fed to it and sleeps in a read of a pipe
-        (one of the process's threads: an emulator runs the tool in one of its own)."""
+        """True once the tool has taken everything fed to it and one of its threads sleeps in a
+        read of that very pipe (an emulator may read it through a descriptor of its own)."""
         pending = bytearray(4)
         fcntl.ioctl(self.writer, termios.FIONREAD, pending)
         if int.from_bytes(pending, sys.byteorder) != 0:
             return False
-        tasks = Path(f"/proc/{self.process.pid}/task")
+        pipe = f"pipe:[{os.fstat(self.writer).st_ino}]"
+        process = Path(f"/proc/{self.process.pid}")
         try:
-            for task in tasks.iterdir():
+            for task in (process / "task").iterdir():
                 state = (task / "stat").read_text().rsplit(")", 1)[1].split()[0]
-                if state == "S" and "pipe_read" in (task / "wchan").read_text():
+                if state != "S" or "pipe_read" not in (task / "wchan").read_text():
+                    continue
+                call = (task / "syscall").read_text().split()
+                if len(call) > 1 and os.readlink(process / "fd" / str(int(call[1], 16))) == pipe:
                     return True
-        except FileNotFoundError:
-            pass
+        except (FileNotFoundError, ProcessLookupError):
+            pass  # the process or one of its threads has just ended
         return False
 
     def wait_blocked_reading(self, what: str) -> None:
@@ -315,21 +317,7 @@ class Session:
         while not condition():
             if self.ended:
                 raise Failed(f"the tool ended while the runner waited for {what}")
-            if self.context.left() <= 0:
-                self.kill()
-                raise Failed(f"timed out waiting for {what}")
-            self._step_briefly()
-
-    def _step_briefly(self) -> None:
-        poller = select.poll()
-        poller.register(self.pidfd, select.POLLIN)
-        if self.reader is not None:
-            poller.register(self.reader, select.POLLIN)
-        for fd, _ in poller.poll(2):
-            if fd == self.reader:
-                self._read()
-            elif fd == self.pidfd:
-                self.ended = True
+            self._step(what, longest=0.002)
 
     def drain(self) -> None:
         """Takes what is already there without waiting."""
@@ -411,7 +399,7 @@ class Tool:
         exe = start.exe or context.exe
         platform = context.platform.name
         if platform == "node":
-            command = ["node", str(exe)]
+            command = [*(context.emulator or ["node"]), str(exe)]
         elif platform == "wine" and (start.stdin == "closed" or start.stdout == "closed"):
             # Under wine a closed descriptor is not a missing handle: the launcher makes one.
             which = "stdin" if start.stdin == "closed" else "stdout"
@@ -440,9 +428,7 @@ class Tool:
             outcome = self._once(start)
             if attempt == attempts or outcome.status != 1 or outcome.err or outcome.out:
                 return outcome
-            note = f"the emulator ended the program before it started (attempt {attempt})"
-            print(note)
-            self.context.notes.append(note)
+            print(f"note: {self.context.platform.name} ended the program before it started (attempt {attempt})")
         return outcome
 
     def _once(self, start: Start) -> Outcome:
@@ -526,7 +512,17 @@ class Tool:
         session = Session(self.context, process, reader, writer)
         try:
             if start.feed:
-                start.feed(session)
+                try:
+                    start.feed(session)
+                except Failed:
+                    if not session.ended:
+                        raise
+                    # Ended early: a start the platform cut short is for the caller to try again.
+                    status = session.finish()
+                    written = session.received or (cwd / "err").stat().st_size
+                    if status != 1 or written or mode == "file" and out_file.stat().st_size:
+                        raise
+                    return Outcome(status, b"", b"")
             status = session.finish()
         except BaseException:
             session.kill()
@@ -545,6 +541,11 @@ class Tool:
             out = None
         trace = (cwd / "trace").read_text() if start.trace else None
         return Outcome(status, out, (cwd / "err").read_bytes(), trace, still_nonblocking)
+
+
+def build_of(exe: Path) -> str:
+    """Tells one build of the executable from another: places of different builds never meet."""
+    return hashlib.sha256(exe.read_bytes()).hexdigest()
 
 
 # --- checking ------------------------------------------------------------------------------------
@@ -614,7 +615,8 @@ class Checker:
             return
         folder = self.context.state / "places"
         folder.mkdir(parents=True, exist_ok=True)
-        (folder / f"{self.row.name}.json").write_text(json.dumps(self.places, indent=1) + "\n")
+        record = {"build": build_of(self.context.exe), "places": self.places}
+        (folder / f"{self.row.name}.json").write_text(json.dumps(record, indent=1) + "\n")
 
 
 # --- a row ---------------------------------------------------------------------------------------
@@ -755,7 +757,10 @@ def run_every_statement(tool: Tool, checker: Checker, row: Run, work: Path, case
     pieces = [piece.end - piece.start for piece in statements.cut(whole)]
     if sizes != pieces:
         at = first_difference(bytes(min(s, 255) for s in sizes), bytes(min(p, 255) for p in pieces))
-        problem = f"{len(sizes)} writes for {len(pieces)} statements; from statement {at + 1} the writes are {sizes[at:at + 8]}, the statements {pieces[at:at + 8]}"
+        problem = (
+            f"{len(sizes)} writes for {len(pieces)} statements; from statement {at + 1} "
+            f"the writes are {sizes[at:at + 8]}, the statements {pieces[at:at + 8]}"
+        )
         checker.problems.append(problem)
         print(f"FAIL: {problem}")
     else:
@@ -1079,11 +1084,7 @@ def run_row(context: Context, row: Run) -> int:
             print(f"FAIL: {failure}")
     finally:
         shutil.rmtree(work, ignore_errors=True)
-        if (work).exists():
-            subprocess.run(["rm", "-rf", str(work)], check=False)
     checker.record()
-    for note in context.notes:
-        print(f"note: {note}")
     if checker.problems:
         print(f"{row.name}: {len(checker.problems)} problem(s)")
         return 1
@@ -1109,10 +1110,11 @@ def code_ranges(exe: Path) -> List[tuple]:
     return [(address - base, address - base + size) for address, size, code in segments if code]
 
 
-def check_places(state: Path, rows: List[Run], exe: Optional[Path] = None) -> int:
-    """Different failing statements must never share a place. Reads the places the rows of this
-    build recorded (rows of the table only: a row since removed leaves its file behind). Given
-    the executable (ELF platforms), every place must also lie inside its code."""
+def check_places(state: Path, exe: Path, rows: List[Run]) -> int:
+    """Different failing statements must never share a place. Reads the places that the rows of
+    the table recorded for this very build of the executable. An ELF executable's places must
+    also lie inside its code."""
+    build = build_of(exe)
     by_place = {}
     by_label = {}
     every_place = {}  # labelled or not
@@ -1120,10 +1122,11 @@ def check_places(state: Path, rows: List[Run], exe: Optional[Path] = None) -> in
     missing = []
     for row in rows:
         path = state / "places" / f"{row.name}.json"
-        if not path.exists():
+        record = json.loads(path.read_text()) if path.exists() else {}
+        if record.get("build") != build:
             missing.append(row.name)
             continue
-        for entry in json.loads(path.read_text()):
+        for entry in record["places"]:
             every_place.setdefault(entry["place"], f"{row.name}: {entry['run']}")
             if entry["label"] is None:
                 unlabelled += 1
@@ -1132,10 +1135,10 @@ def check_places(state: Path, rows: List[Run], exe: Optional[Path] = None) -> in
             by_place.setdefault(entry["place"], {}).setdefault(entry["label"], where)
             by_label.setdefault(entry["label"], {}).setdefault(entry["place"], where)
     if missing:
-        print(f"rows that recorded nothing (not run yet?): {' '.join(missing)}")
+        print(f"rows not run on this build of {exe.name}: {' '.join(missing)}")
         return 1
     failed = 0
-    if exe is not None:
+    if exe.read_bytes()[:4] == b"\x7fELF":
         ranges = code_ranges(exe)
         print("code: " + " ".join(f"{start:08X}-{end:08X}" for start, end in ranges))
         for place, where in sorted(every_place.items()):
@@ -1163,7 +1166,7 @@ def check_places(state: Path, rows: List[Run], exe: Optional[Path] = None) -> in
 def run_unit(context: Context) -> int:
     """The unit tests in one start (under wine every start is slow and a chance for its start-up
     fault), tried again as any start of the platform."""
-    context.deadline = time.monotonic() + 3600
+    context.deadline = time.monotonic() + 540  # before ctest's timeout, so the runner reports it
     work = Path(tempfile.mkdtemp(prefix="flowshop-unit-"))
     try:
         outcome = Tool(context).start(Start(cwd=work, stdout="file"))
@@ -1196,7 +1199,7 @@ def main(argv: List[str]) -> int:
     running.add_argument("row")
     places = commands.add_parser("places")
     places.add_argument("--state", type=Path, required=True)
-    places.add_argument("--exe", type=Path, help="an ELF executable: places must lie inside its code")
+    places.add_argument("--exe", type=Path, required=True)
     unit = commands.add_parser("unit")
     unit.add_argument("--platform", choices=PLATFORMS, required=True)
     unit.add_argument("--exe", type=Path, required=True)
@@ -1209,7 +1212,7 @@ def main(argv: List[str]) -> int:
             print(row.name, timeout_of(row, platform, args.sanitize))
         return 0
     if args.command == "places":
-        return check_places(args.state, rows, args.exe)
+        return check_places(args.state, args.exe, rows)
     context = Context(
         platform=PLATFORMS[args.platform],
         exe=args.exe.resolve(),

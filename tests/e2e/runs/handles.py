@@ -13,12 +13,14 @@ RUNS = [
         report=Report("EInOutError", "I/O error 104."),
         label="wait for Enter",
     ),
+    # Windows cannot tell a handle's access before it is used: there the read fails, and wine
+    # gives ERROR_INVALID_HANDLE.
     Run(
         "stdin-write-only",
         stdin="write-only",
         status=1,
         out=Whole(),
-        report=Report("EInOutError", "I/O error 104."),
+        report=Report("EInOutError", "I/O error 104.", on={"wine": "I/O error 6."}),
         label="wait for Enter",
     ),
     # The first statement cannot write.

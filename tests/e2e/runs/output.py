@@ -44,7 +44,6 @@ RUNS = [
     Run(
         "wait-for-enter",
         procedure=WaitForEnter(),
-        skip={"wine": "the wait cannot be seen from outside: wine's threads, not the tool's, sleep on the pipe"},
     ),
     # The reader takes exactly the whole blocks written before Enter, then goes; the last
     # partial block goes after Enter and fails. Wine reports 233, as for any pipe without reader.
