@@ -63,7 +63,7 @@ void Order(benchmark::State& State) {
   PArray Ordered;
   for (auto _ : State) {
     OrderJobs(Jobs, Ordered);
-    benchmark::DoNotOptimize(Ordered.data());
+    benchmark::DoNotOptimize(Ordered.Items.data());
   }
 }
 BENCHMARK(Order)->Arg(300)->Arg(3000)->Unit(benchmark::kMillisecond);

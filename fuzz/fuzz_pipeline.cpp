@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
   }
   PArray Ordered;
   OrderJobs(Jobs, Ordered);
-  Require(Ordered.size() == Jobs.size());
+  Require(High(Ordered) == High(Jobs));
   for (std::size_t I = 2; I <= High(Ordered); ++I) Require(Key(Ordered[I - 1]) >= Key(Ordered[I]));
   PArray EndTimes;
   BuildEndTimes(Ordered, EndTimes);

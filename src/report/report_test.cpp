@@ -12,8 +12,8 @@
 namespace {
 
 PArray Numbered(const std::vector<TJob>& Jobs) {
-  PArray List(1, TJob{});
-  List.insert(List.end(), Jobs.begin(), Jobs.end());
+  PArray List;
+  List.Items.insert(List.Items.end(), Jobs.begin(), Jobs.end());
   return List;
 }
 

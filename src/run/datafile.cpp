@@ -4,8 +4,7 @@
 #include "run/failure.h"
 
 void ReadJobs(TTextIn& In, PArray& Jobs) {
-  Jobs.clear();
-  SetLength(Jobs, 1);
+  SetLength(Jobs, 0);
   for (;;) {
     const bool AtEnd = EndOfData(In);
     Check();

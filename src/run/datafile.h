@@ -5,7 +5,7 @@
 #include "run/textin.h"
 
 // Reads records from an open record until the end of data: three integers and the rest of
-// the line per job, numbered from 1. Jobs is made anew with its element 0.
+// the line per job, numbered from 1. Jobs first keeps only its element 0.
 void ReadJobs(TTextIn& In, PArray& Jobs);
 
 // Opens data.txt in the current folder, reads all of it into Jobs and closes it.

@@ -31,16 +31,22 @@ const char* MessageOf(std::int32_t Code, char* Buffer, std::size_t Size) {
   }
 }
 
+// A handler that returns would let the run go on past its failure: the process ends instead.
+[[noreturn]] void Fail(const TFailure& Failure) {
+  OnFailure(Failure);
+  EndProcess(1);
+}
+
 }  // namespace
 
 void Check() {
   if (PendingIoCode == 0) return;
   const std::int32_t Code = PendingIoCode;
   PendingIoCode = 0;
-  OnFailure(TFailure{"EInOutError", Code, PlaceOf(__builtin_return_address(0))});
+  Fail(TFailure{"EInOutError", Code, PlaceOf(__builtin_return_address(0))});
 }
 
-void FailOutOfMemory() { OnFailure(TFailure{"EOutOfMemory", 0, PlaceOf(__builtin_return_address(0))}); }
+void FailOutOfMemory() { Fail(TFailure{"EOutOfMemory", 0, PlaceOf(__builtin_return_address(0))}); }
 
 std::size_t FormatReport(const TFailure& Failure, const char* Module, char* Into, std::size_t Size) {
   char Generic[32];

@@ -18,7 +18,8 @@ struct TFailure {
 };
 
 // Ends the run. The standard handler writes the report and exits with status 1; a test or a
-// fuzzer may put in one that throws instead. A handler never returns.
+// fuzzer may put in one that throws instead. A handler never returns: should one return all the
+// same, the process ends there with status 1, so that no run goes on past its failure.
 using TFailureHandler = void (*)(const TFailure& Failure);
 extern TFailureHandler OnFailure;
 
@@ -27,7 +28,7 @@ extern TFailureHandler OnFailure;
 [[gnu::noinline]] void Check();
 
 // Ends the run because memory ran out. Never inlined, for the same reason as Check.
-[[gnu::noinline]] void FailOutOfMemory();
+[[gnu::noinline, noreturn]] void FailOutOfMemory();
 
 // Writes the report text of Failure for the executable Module into Into (at most Size - 1
 // bytes and a zero byte); returns its length.

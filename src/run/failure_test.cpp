@@ -69,4 +69,20 @@ TEST(Check, DifferentStatementsGiveDifferentPlaces) {
   EXPECT_EQ(PlaceOfFailure(0), First) << "the same statement keeps its place";
 }
 
+// A handler that returns must not let the run go on: the process ends with status 1 there.
+TEST(FailureHandler, ReturningEndsTheProcess) {
+  const TFailureHandler Saved = OnFailure;
+  OnFailure = [](const TFailure&) {};
+  EXPECT_EXIT(
+      {
+        PendingIoCode = 5;
+        Check();
+      },
+      testing::ExitedWithCode(1), "")
+      << "a failed check";
+  EXPECT_EXIT(FailOutOfMemory(), testing::ExitedWithCode(1), "") << "out of memory";
+  OnFailure = Saved;
+  PendingIoCode = 0;
+}
+
 }  // namespace

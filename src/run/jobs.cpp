@@ -5,9 +5,17 @@
 
 #include "run/failure.h"
 
+PArray::PArray() {
+  try {
+    Items.resize(1, TJob{});
+  } catch (const std::bad_alloc&) {
+    FailOutOfMemory();
+  }
+}
+
 void SetLength(PArray& List, std::size_t Count) {
   try {
-    List.resize(Count, TJob{});
+    List.Items.resize(Count > 0 ? Count : 1, TJob{});
   } catch (const std::bad_alloc&) {
     FailOutOfMemory();
   }
@@ -15,9 +23,9 @@ void SetLength(PArray& List, std::size_t Count) {
 
 TJob& Append(PArray& List) {
   try {
-    List.push_back(TJob{});
+    List.Items.push_back(TJob{});
   } catch (const std::bad_alloc&) {
     FailOutOfMemory();
   }
-  return List.back();
+  return List.Items.back();
 }

@@ -14,13 +14,26 @@ struct TJob {
   std::int32_t Num;
 };
 
-// A job list. Element 0 is present but never a job: jobs sit at 1 to n, so n is the highest index.
-using PArray = std::vector<TJob>;
+// A job list. Element 0 is there from the list's creation and is never a job: jobs sit at 1 to
+// n, so n is the highest index, and a list without jobs has the highest index 0, never one below.
+// Lists are copied, never moved: a move would leave its source without element 0.
+struct PArray {
+  std::vector<TJob> Items;
+
+  PArray();  // running out of memory for element 0 ends the run
+  PArray(const PArray&) = default;
+  PArray& operator=(const PArray&) = default;
+  ~PArray() = default;
+
+  TJob& operator[](std::size_t I) { return Items[I]; }
+  const TJob& operator[](std::size_t I) const { return Items[I]; }
+};
 
 // The highest index of a list: its number of jobs.
-inline std::size_t High(const PArray& List) { return List.size() - 1; }
+inline std::size_t High(const PArray& List) { return List.Items.size() - 1; }
 
-// Gives List Count elements; new ones are all zeros. Running out of memory ends the run.
+// Gives List Count elements, element 0 included, which always stays (a Count of 0 keeps it
+// alone); new ones are all zeros. Running out of memory ends the run.
 void SetLength(PArray& List, std::size_t Count);
 
 // Appends one all-zero element and returns it. Running out of memory ends the run.

@@ -31,14 +31,15 @@ THandle StdErrorHandle();
 // Opens an existing file read-only, shared for reading. Returns 0 or the tool's code for the failure.
 std::int32_t OpenForReading(const char* Name, THandle& Handle);
 
-// Reads up to Size bytes. Got is 0 at the end of data (a broken pipe counts as such). Returns 0 or a code.
+// Reads up to Size bytes. Got is 0 at the end of data (a broken pipe counts as such). A handle that
+// has no bytes yet is waited for, even one that another program left non-blocking. Returns 0 or a code.
 std::int32_t ReadBlock(THandle Handle, std::uint8_t* Into, std::uint32_t Size, std::uint32_t& Got);
 
 // Returns 0 or a code.
 std::int32_t CloseFile(THandle Handle);
 
-// Hands all Size bytes to the system, continuing after partial and interrupted writes.
-// Returns 0 or the code of the failure.
+// Hands all Size bytes to the system, continuing after partial and interrupted writes and waiting
+// while a handle left non-blocking is full. Returns 0 or the code of the failure.
 std::int32_t WriteBlock(THandle Handle, const std::uint8_t* Bytes, std::uint32_t Size);
 
 // The running executable's file name without its folder, cut to fit Size - 1 bytes and ended by

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,6 +34,19 @@ std::int32_t CodeOf(int Error) {
     default: return 1000 + Error;  // no Windows twin: keep it recognisable
   }
 }
+
+// Another program may have left a shared handle non-blocking (a terminal, a pipe). Its flags are
+// not ours to change: the call waits until the handle is ready and is then made again. Returns 0
+// or the errno of the wait.
+int WaitUntilReady(int Fd, short Events) {
+  pollfd Wait{Fd, Events, 0};
+  for (;;) {
+    if (poll(&Wait, 1, -1) >= 0) return 0;
+    if (errno != EINTR) return errno;
+  }
+}
+
+bool WouldBlock(int Error) { return Error == EAGAIN || Error == EWOULDBLOCK; }
 
 }  // namespace
 
@@ -75,15 +89,22 @@ std::int32_t OpenForReading(const char* Name, THandle& Handle) {
 }
 
 std::int32_t ReadBlock(THandle Handle, std::uint8_t* Into, std::uint32_t Size, std::uint32_t& Got) {
-  ssize_t Count;
-  do Count = read(static_cast<int>(Handle), Into, Size);
-  while (Count == -1 && errno == EINTR);
-  if (Count == -1) {
-    Got = 0;
-    return CodeOf(errno);
+  const int Fd = static_cast<int>(Handle);
+  Got = 0;
+  for (;;) {
+    const ssize_t Count = read(Fd, Into, Size);
+    if (Count >= 0) {
+      Got = static_cast<std::uint32_t>(Count);
+      return 0;
+    }
+    int Error = errno;
+    if (Error == EINTR) continue;
+    if (WouldBlock(Error)) {
+      Error = WaitUntilReady(Fd, POLLIN);
+      if (Error == 0) continue;
+    }
+    return CodeOf(Error);
   }
-  Got = static_cast<std::uint32_t>(Count);
-  return 0;
 }
 
 std::int32_t CloseFile(THandle Handle) {
@@ -93,11 +114,17 @@ std::int32_t CloseFile(THandle Handle) {
 }
 
 std::int32_t WriteBlock(THandle Handle, const std::uint8_t* Bytes, std::uint32_t Size) {
+  const int Fd = static_cast<int>(Handle);
   while (Size > 0) {
-    const ssize_t Count = write(static_cast<int>(Handle), Bytes, Size);
+    const ssize_t Count = write(Fd, Bytes, Size);
     if (Count == -1) {
-      if (errno == EINTR) continue;
-      return CodeOf(errno);
+      int Error = errno;
+      if (Error == EINTR) continue;
+      if (WouldBlock(Error)) {
+        Error = WaitUntilReady(Fd, POLLOUT);
+        if (Error == 0) continue;
+      }
+      return CodeOf(Error);
     }
     Bytes += Count;
     Size -= static_cast<std::uint32_t>(Count);

@@ -1,15 +1,21 @@
-// The POSIX services: whole writes despite interruptions, and the error codes of opening.
+// The POSIX services: whole writes despite interruptions, waits on handles left non-blocking, and
+// the error codes of opening.
 #include "run/platform.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <fstream>
 #include <string>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -98,6 +104,82 @@ TEST(OpenForReading, CodesOfTheFailures) {
   EXPECT_EQ(OpenForReading((Base + "/" + std::string(300, 'n')).c_str(), Handle), 3);
   rmdir((Base + "/dir.txt").c_str());
   rmdir(Folder);
+}
+
+// A pipe whose end Which is non-blocking, as another program sharing it may have left it.
+struct TNonBlockingPipe {
+  int Ends[2] = {-1, -1};
+  explicit TNonBlockingPipe(int Which) {
+    EXPECT_EQ(pipe(Ends), 0);
+    EXPECT_EQ(fcntl(Ends[Which], F_SETFL, fcntl(Ends[Which], F_GETFL) | O_NONBLOCK), 0);
+  }
+  ~TNonBlockingPipe() {
+    for (const int End : Ends)
+      if (End != -1) close(End);
+  }
+  bool NonBlocking(int Which) const { return (fcntl(Ends[Which], F_GETFL) & O_NONBLOCK) != 0; }
+  TNonBlockingPipe(const TNonBlockingPipe&) = delete;
+  TNonBlockingPipe& operator=(const TNonBlockingPipe&) = delete;
+};
+
+TEST(WriteBlock, NonBlockingPipeWithASlowReaderGetsEverything) {
+  TNonBlockingPipe Pipe(1);
+  const int Capacity = fcntl(Pipe.Ends[0], F_GETPIPE_SZ);
+  ASSERT_GT(Capacity, 0);
+  std::string Sent(static_cast<std::size_t>(Capacity) * 8, '\0');
+  for (std::size_t I = 0; I < Sent.size(); ++I) Sent[I] = static_cast<char>(I * 7 % 251);
+  std::string Received;
+  bool SawFull = false;
+  std::thread Reader([&] {
+    // The reader starts only once the pipe is full, so the writer surely met a full pipe.
+    const auto Guard = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (int Queued = 0; Queued < Capacity && std::chrono::steady_clock::now() < Guard;)
+      ioctl(Pipe.Ends[0], FIONREAD, &Queued);
+    SawFull = std::chrono::steady_clock::now() < Guard;
+    char Block[512];
+    for (;;) {
+      const ssize_t Count = read(Pipe.Ends[0], Block, sizeof Block);
+      if (Count <= 0) break;
+      Received.append(Block, static_cast<std::size_t>(Count));
+    }
+  });
+  const std::int32_t Code = WriteBlock(Pipe.Ends[1], reinterpret_cast<const std::uint8_t*>(Sent.data()),
+                                       static_cast<std::uint32_t>(Sent.size()));
+  EXPECT_TRUE(Pipe.NonBlocking(1)) << "the flags of a shared handle are not ours to change";
+  close(Pipe.Ends[1]);
+  Pipe.Ends[1] = -1;
+  Reader.join();
+  EXPECT_TRUE(SawFull) << "the pipe never filled";
+  EXPECT_EQ(Code, 0);
+  EXPECT_TRUE(Received == Sent) << "received " << Received.size() << " of " << Sent.size() << " bytes";
+}
+
+// The state of a thread of this process: 'S' while it sleeps, for example in a wait.
+char ThreadState(pid_t Thread) {
+  std::ifstream Stat("/proc/self/task/" + std::to_string(Thread) + "/stat");
+  std::string Line;
+  std::getline(Stat, Line);
+  const std::size_t Close = Line.rfind(')');
+  return Close == std::string::npos || Close + 2 >= Line.size() ? '?' : Line[Close + 2];
+}
+
+TEST(ReadBlock, EmptyNonBlockingInputWaitsForBytes) {
+  TNonBlockingPipe Pipe(0);
+  const auto Tid = static_cast<pid_t>(syscall(SYS_gettid));
+  std::thread Typist([&] {
+    // Types only once the reader sleeps, so that the read surely found the pipe empty.
+    const auto Guard = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (ThreadState(Tid) != 'S' && std::chrono::steady_clock::now() < Guard) std::this_thread::yield();
+    EXPECT_EQ(write(Pipe.Ends[1], "\n", 1), 1);
+  });
+  std::uint8_t Byte = 0;
+  std::uint32_t Got = 0;
+  const std::int32_t Code = ReadBlock(Pipe.Ends[0], &Byte, 1, Got);
+  Typist.join();
+  EXPECT_EQ(Code, 0);
+  EXPECT_EQ(Got, 1u);
+  EXPECT_EQ(Byte, '\n');
+  EXPECT_TRUE(Pipe.NonBlocking(0)) << "the flags of a shared handle are not ours to change";
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ const TTokenCase TokenCases[] = {
     {"+6", true, 6},
     {"-5", true, -5},
     {"000000000000000000000000000042", true, 42},
+    {"1234567890", true, 1234567890},
     {"2147483647", true, 2147483647},
     {"-2147483648", true, INT32_MIN},
     {"+2147483647", true, 2147483647},
@@ -34,8 +35,13 @@ const TTokenCase TokenCases[] = {
     {"XfF", true, 255},
     {"0x10", true, 16},
     {"0X10", true, 16},
+    {"$12345678", true, 0x12345678},
+    {"$9ABCDEF0", true, -1698898192},
+    {"0xabcdef", true, 0xABCDEF},
     {"-0x10", true, -16},
+    {"-$10", true, -16},
     {"+$10", true, 16},
+    {"+0x1F", true, 31},
     {"$FFFFFFFF", true, -1},
     {"$7FFFFFFF", true, 2147483647},
     {"$80000000", true, INT32_MIN},
@@ -116,7 +122,7 @@ std::vector<TJob> ReadFrom(const std::string& Bytes, std::uint32_t BlockSize) {
   TTextIn In = NewTextIn(MemorySource(Memory));
   PArray Jobs;
   ReadJobs(In, Jobs);
-  return {Jobs.begin() + 1, Jobs.end()};
+  return {Jobs.Items.begin() + 1, Jobs.Items.end()};
 }
 
 TEST(ReadJobs, LineRulesAtEveryBlockSize) {

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "failing_new.h"
 #include "memory_io.h"
 
 namespace {
@@ -16,9 +18,12 @@ struct TTimes {
   std::int32_t C;
 };
 
-PArray ListOf(const std::vector<TTimes>& Times) {
-  PArray List(1, TJob{});
-  for (const TTimes& Job : Times) List.push_back(TJob{Job.A, Job.B, Job.C, static_cast<std::int32_t>(List.size())});
+PArray ListOf(const std::vector<TTimes>& Given) {
+  PArray List;
+  for (const TTimes& Times : Given) {
+    TJob& Job = Append(List);
+    Job = TJob{Times.A, Times.B, Times.C, static_cast<std::int32_t>(High(List))};
+  }
   return List;
 }
 
@@ -52,7 +57,7 @@ TEST(OrderJobs, ExchangeOrderTable) {
     PArray Ordered;
     OrderJobs(Jobs, Ordered);
     EXPECT_EQ(NumbersOf(Ordered), Case.Order) << Case.Name;
-    ASSERT_EQ(Ordered.size(), Jobs.size()) << Case.Name;
+    ASSERT_EQ(High(Ordered), High(Jobs)) << Case.Name;
     for (std::size_t I = 1; I <= High(Ordered); ++I) {
       const TJob& Original = Jobs[static_cast<std::size_t>(Ordered[I].Num)];
       EXPECT_TRUE(Ordered[I].A == Original.A && Ordered[I].B == Original.B && Ordered[I].C == Original.C)
@@ -100,6 +105,39 @@ TEST(BuildEndTimes, Table) {
           << Case.Name << ", job " << I << ": got " << Got.A << ' ' << Got.B << ' ' << Got.C;
     }
   }
+}
+
+// Fails each allocation of Step in turn, up to the first count that Step no longer reaches: every
+// failure must end the run as out of memory. Returns how many allocations failed so.
+std::size_t FailEachAllocation(const char* Name, void (*Step)(const PArray& From, PArray& Into)) {
+  const TThrowingFailures Failures;
+  const PArray Jobs = ListOf({{3, 6, 2}, {5, 2, 4}, {1, 2, 7}});
+  for (std::size_t Count = 1;; ++Count) {
+    PArray Into;
+    FailAllocation(Count);
+    try {
+      Step(Jobs, Into);
+    } catch (const TRunFailure& Failure) {
+      AllocationStillArmed();
+      char Text[256];
+      const std::size_t Length = FormatReport(Failure.Failure, "flowshop", Text, sizeof Text);
+      const std::string Report(Text, Length);
+      EXPECT_EQ(Report.substr(Report.find('\n') + 1), "Out of memory.\r\n") << Name << ", allocation " << Count;
+      EXPECT_STREQ(Failure.Failure.Name, "EOutOfMemory") << Name << ", allocation " << Count;
+      continue;
+    }
+    if (AllocationStillArmed()) return Count - 1;
+    ADD_FAILURE() << Name << ": allocation " << Count << " failed and the step went on";
+    return Count - 1;
+  }
+}
+
+TEST(OrderJobs, OutOfMemoryEndsTheRun) {
+  EXPECT_GE(FailEachAllocation("ordering", OrderJobs), 1u) << "ordering allocated nothing to fail";
+}
+
+TEST(BuildEndTimes, OutOfMemoryEndsTheRun) {
+  EXPECT_GE(FailEachAllocation("end times", BuildEndTimes), 1u) << "building the end times allocated nothing to fail";
 }
 
 }  // namespace

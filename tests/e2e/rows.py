@@ -210,7 +210,56 @@ class AsNobody:
     """As root, the tool runs as nobody (a copy of it, in a folder everyone may enter)."""
 
 
-Procedure = Union[WriteSweep, InBlocks, EveryStatementOneWrite, WaitForEnter, ReaderLeavesBeforeEnter, RemovedWhileRunning]
+@dataclass(frozen=True)
+class DataFileFault:
+    """One call on data.txt fails with error: its open ("open"), the first read that starts inside
+    a line and so within a record ("read in a record"), the read that finds the end of the data
+    ("read at the end") or its close ("close"). Which call of its kind that is, a traced run of the
+    same start says (a dynamic loader or a sanitizer makes calls of its own before)."""
+
+    call: str
+    error: str
+
+
+@dataclass(frozen=True)
+class NextReader:
+    """After the tool ends, cat reads on from the same standard input into the same output: the
+    output is the row's, followed by the row's stdin from byte start on."""
+
+    start: int
+
+
+@dataclass(frozen=True)
+class Renamed:
+    """A copy of the executable named name (and the executable's own suffix, .exe under wine) runs
+    in the UTF-8 locale; the report names the copy whole, as the console shows it: in UTF-8, or
+    under wine in the console's OEM code page."""
+
+    name: str
+
+
+@dataclass(frozen=True)
+class NonBlocking:
+    """A standard handle is a pipe left non-blocking, as another program sharing it may leave it.
+    "stdin": empty, fed Enter only once the tool sleeps waiting for it. "stdout": 4096 bytes of
+    room, read only once the tool sleeps waiting for room. Either way the tool must wait, give
+    the row's output, and leave the flag as it found it."""
+
+    handle: str
+
+
+Procedure = Union[
+    WriteSweep,
+    InBlocks,
+    EveryStatementOneWrite,
+    WaitForEnter,
+    ReaderLeavesBeforeEnter,
+    RemovedWhileRunning,
+    DataFileFault,
+    NextReader,
+    Renamed,
+    NonBlocking,
+]
 
 
 # --- the row -------------------------------------------------------------------------------------
@@ -239,7 +288,7 @@ class Run:
     def needs(self) -> set:
         """What the platform must offer for this row."""
         wanted = set()
-        if self.inject or isinstance(self.procedure, (WriteSweep, InBlocks, EveryStatementOneWrite)):
+        if self.inject or isinstance(self.procedure, (WriteSweep, InBlocks, EveryStatementOneWrite, DataFileFault)):
             wanted.add("strace")
         if self.limit:
             wanted.add("limits")
@@ -249,7 +298,7 @@ class Run:
             wanted.add("handles")
         if self.stdout in ("dead-pipe", "full") or isinstance(self.procedure, ReaderLeavesBeforeEnter):
             wanted.add("signals")
-        if isinstance(self.procedure, (WaitForEnter, ReaderLeavesBeforeEnter)):
+        if isinstance(self.procedure, (WaitForEnter, ReaderLeavesBeforeEnter, NonBlocking)):
             wanted.add("stdin")
         if isinstance(self.procedure, RemovedWhileRunning):
             wanted.add("fifo")

@@ -44,6 +44,7 @@ from rows import (  # noqa: E402
     STDOUT_MODES,
     At,
     Case,
+    DataFileFault,
     EveryStatementOneWrite,
     Exactly,
     Generated,
@@ -52,10 +53,13 @@ from rows import (  # noqa: E402
     Inject,
     Inline,
     Locked,
+    NextReader,
     NoFile,
+    NonBlocking,
     Prefix,
     ReaderLeavesBeforeEnter,
     RemovedWhileRunning,
+    Renamed,
     Report,
     Run,
     StderrOf,
@@ -227,6 +231,8 @@ class Outcome:
     out: Optional[bytes]  # None where standard output cannot be read back
     err: bytes
     trace: Optional[str] = None
+    # For a handle the runner left non-blocking: whether it still is after the run.
+    still_nonblocking: Optional[bool] = None
 
 
 class Session:
@@ -370,9 +376,13 @@ class Start:
     limit: object = None
     inject: object = None
     trace: bool = False  # strace the writes into cwd/trace
+    traced: str = "write"  # the system calls a trace without an injected fault shows
     nobody: bool = False
     case_stdin: Optional[Path] = None
     feed: Optional[Callable[[Session], None]] = None  # talks to the running tool
+    env: Optional[dict] = None  # added to the runner's environment
+    nonblocking: Optional[str] = None  # "stdin" or "stdout": that pipe's end left non-blocking
+    then_cat: bool = False  # cat reads on from the same standard input once the tool has ended
 
 
 def windows_path(path: Path) -> str:
@@ -402,11 +412,13 @@ class Tool:
             command = ["prlimit", f"{start.limit.option}={start.limit.value}", *command]
         if start.trace or start.inject:
             strace = ["strace", "-qq", "-o", str(start.cwd / "trace") if start.trace else "/dev/null"]
-            syscall = start.inject.syscall if start.inject else "write"
+            syscall = start.inject.syscall if start.inject else start.traced
             strace += ["-e", f"trace={syscall}"]
             if start.inject:
                 strace += ["-e", f"inject={syscall}:error={start.inject.error}:when={start.inject.when}"]
             command = strace + command
+        if start.then_cat:
+            command = ["sh", "-c", '"$@"; status=$?; cat; exit $status', "sh", *command]
         return command
 
     def start(self, start: Start) -> Outcome:
@@ -470,6 +482,13 @@ class Tool:
             raise SystemExit(f"standard output {mode!r}?")
         if isinstance(child_out, int) and child_out >= 0:
             close.append(child_out)
+        kept = None  # the runner's own copy of the non-blocking end, to look at its flag after
+        if start.nonblocking:
+            end = child_in if start.nonblocking == "stdin" else child_out
+            if start.nonblocking == "stdout":
+                fcntl.fcntl(end, fcntl.F_SETPIPE_SZ, 4096)
+            os.set_blocking(end, False)
+            kept = os.dup(end)
         err_fd = os.open(cwd / "err", os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
         close.append(err_fd)
 
@@ -486,6 +505,7 @@ class Tool:
             cwd=cwd,
             start_new_session=True,
             preexec_fn=prepare if closed is not None else None,
+            env={**os.environ, **start.env} if start.env else None,
         )
         for fd in close:
             os.close(fd)
@@ -509,6 +529,10 @@ class Tool:
             session.close_stdout()
             session.close_stdin()
             raise
+        finally:
+            still_nonblocking = None if kept is None else not os.get_blocking(kept)
+            if kept is not None:
+                os.close(kept)
         if mode in ("file",):
             out = out_file.read_bytes()
         elif mode in ("pipe", "pty"):
@@ -516,7 +540,7 @@ class Tool:
         else:
             out = None
         trace = (cwd / "trace").read_text() if start.trace else None
-        return Outcome(status, out, (cwd / "err").read_bytes(), trace)
+        return Outcome(status, out, (cwd / "err").read_bytes(), trace, still_nonblocking)
 
 
 def build_of(exe: Path) -> str:
@@ -548,8 +572,19 @@ class Checker:
         self.problems: List[str] = []
         self.places: List[dict] = []
 
-    def check(self, what: str, outcome: Outcome, status: int, out: Optional[bytes], err: bytes, label, exe=None):
-        """Compares one start's outcome; what names the start in messages."""
+    def check(
+        self,
+        what: str,
+        outcome: Outcome,
+        status: int,
+        out: Optional[bytes],
+        err: bytes,
+        label,
+        exe=None,
+        module: Optional[bytes] = None,
+    ):
+        """Compares one start's outcome; what names the start in messages, module the bytes the
+        report must name the executable with (by default its file name)."""
         problems = []
         if outcome.status != status:
             problems.append(f"exit status {outcome.status}, expected {status}")
@@ -562,7 +597,7 @@ class Checker:
                     f"stdout differs from byte {at}: got {show(outcome.out[at:], 60)}, expected {show(out[at:], 60)}"
                     f" (got {len(outcome.out)} bytes, expected {len(out)})"
                 )
-        module = self.context.module(exe or self.context.exe).encode()
+        module = module or self.context.module(exe or self.context.exe).encode()
         normal = PLACE.sub(b" at XXXXXXXX.", outcome.err, count=1)
         normal = normal.replace(b" module " + module + b" ", b" module MODULE ", 1)
         if normal != err:
@@ -824,6 +859,166 @@ def run_removed(tool: Tool, checker: Checker, row: Run, work: Path, case_stdin) 
     )
 
 
+def data_file_calls(trace: str, data: bytes) -> dict:
+    """From a trace of openat, read and close: which call of its kind (from 1) each of data.txt's
+    own calls is. Keys: "open", "reads" (a list, in order, of (number, offset, size)), "close"."""
+    counts = {"openat": 0, "read": 0, "close": 0}
+    calls: dict = {"reads": []}
+    fd = None
+    offset = 0
+    for line in trace.splitlines():
+        match = re.match(r"^(?:\d+ +)?(openat|read|close)\((.*)\) += (-?\d+)", line)
+        if not match:
+            continue
+        name, arguments, result = match.group(1), match.group(2), int(match.group(3))
+        counts[name] += 1
+        if name == "openat" and '"data.txt"' in arguments and fd is None and "close" not in calls:
+            calls["open"] = counts[name]
+            fd = result
+        elif fd is not None and arguments.split(",")[0] == str(fd):
+            if name == "read":
+                calls["reads"].append((counts[name], offset, result))
+                offset += max(result, 0)
+            else:
+                calls["close"] = counts[name]
+                fd = None
+    if "open" not in calls or "close" not in calls or not calls["reads"]:
+        raise Failed(f"the traced run shows no open, read and close of data.txt: {calls}")
+    if offset != len(data):
+        raise Failed(f"the traced run read {offset} bytes of data.txt's {len(data)}")
+    return calls
+
+
+def run_data_file_fault(tool: Tool, checker: Checker, row: Run, work: Path, case_stdin, fault: DataFileFault) -> None:
+    start = start_of(row, work, case_stdin)
+    start.trace = True
+    start.traced = "openat,read,close"
+    outcome = tool.start(start)
+    checker.check("traced run", outcome, 0, expected_stdout(Whole(row.data.name)), b"", None)
+    if checker.problems:
+        raise Failed("the traced run itself failed")
+    data = (work / "data.txt").read_bytes()
+    calls = data_file_calls(outcome.trace, data)
+    reads = calls["reads"]
+    if fault.call == "open":
+        syscall, when = "openat", calls["open"]
+    elif fault.call == "close":
+        syscall, when = "close", calls["close"]
+    elif fault.call == "read at the end":
+        syscall, when = "read", reads[-1][0]
+        if reads[-1][2] != 0:
+            raise Failed(f"the last read of data.txt gave {reads[-1][2]} bytes, not the end")
+    elif fault.call == "read in a record":
+        inside = [number for number, offset, _ in reads if 0 < offset < len(data) and data[offset - 1] != ord("\n")]
+        if not inside:
+            raise SystemExit(f"row {row.name}: no read of its data starts inside a line")
+        syscall, when = "read", inside[0]
+    else:
+        raise SystemExit(f"row {row.name}: call {fault.call!r}?")
+    numbers = [number for number, _, _ in reads]
+    print(f"data.txt: open is openat {calls['open']}, reads are read {numbers}, close is close {calls['close']}")
+    start = start_of(row, work, case_stdin)
+    start.inject = Inject(syscall, fault.error, when)
+    outcome = tool.start(start)
+    checker.check(
+        f"{fault.call} of data.txt ({syscall} {when}) {fault.error}",
+        outcome,
+        row.status,
+        expected_stdout(row.out),
+        expected_stderr(row.report, tool.context.platform.name),
+        label_of(row.label),
+    )
+
+
+def run_next_reader(tool: Tool, checker: Checker, row: Run, work: Path, case_stdin, next_reader: NextReader) -> None:
+    if not isinstance(row.stdin, bytes) or len(row.stdin) <= next_reader.start:
+        raise SystemExit(f"row {row.name}: standard input must be bytes beyond byte {next_reader.start}")
+    start = start_of(row, work, case_stdin)
+    start.then_cat = True
+    outcome = tool.start(start)
+    checker.check(
+        f"the tool, then cat from byte {next_reader.start} of standard input",
+        outcome,
+        row.status,
+        expected_stdout(row.out) + row.stdin[next_reader.start :],
+        expected_stderr(row.report, tool.context.platform.name),
+        label_of(row.label),
+    )
+
+
+def run_renamed(tool: Tool, checker: Checker, row: Run, work: Path, case_stdin, renamed: Renamed) -> None:
+    copy = work / (renamed.name + tool.context.exe.suffix)
+    shutil.copy2(tool.context.exe, copy)
+    start = start_of(row, work, case_stdin)
+    start.exe = copy
+    start.env = {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"}
+    outcome = tool.start(start)
+    # A Windows console shows the OEM code page (850 or 437: the same for the letters used here).
+    encoding = "cp850" if tool.context.platform.name == "wine" else "utf-8"
+    checker.check(
+        f"a copy named {copy.name!r} ({len(copy.name.encode())} bytes)",
+        outcome,
+        row.status,
+        expected_stdout(row.out),
+        expected_stderr(row.report, tool.context.platform.name),
+        label_of(row.label),
+        module=copy.name.encode(encoding),
+    )
+
+
+def asleep_on_a_pipe(pid: int) -> bool:
+    """True while a thread of the process sleeps waiting for a pipe: in a wait for it to become
+    ready, or in a read or write that blocks (which a handle left non-blocking never does, unless
+    its flag was changed: the run's check then says so)."""
+    try:
+        for task in Path(f"/proc/{pid}/task").iterdir():
+            state = (task / "stat").read_text().rsplit(")", 1)[1].split()[0]
+            wchan = (task / "wchan").read_text()
+            if state == "S" and any(wait in wchan for wait in ("poll", "pipe_read", "pipe_write")):
+                return True
+    except FileNotFoundError:
+        pass
+    return False
+
+
+def run_nonblocking(tool: Tool, checker: Checker, row: Run, work: Path, case_stdin, nonblocking: NonBlocking) -> None:
+    whole = expected_stdout(row.out)
+    handle = "standard input" if nonblocking.handle == "stdin" else "standard output"
+
+    def wait_asleep(session: Session, what: str) -> None:
+        # Reads nothing meanwhile: a full pipe must stay full until the tool waits on it.
+        while not asleep_on_a_pipe(session.process.pid):
+            if select.select([session.pidfd], [], [], 0.002)[0]:
+                raise Failed(f"the tool ended while the runner waited for {what}")
+            if session.context.left() <= 0:
+                raise Failed(f"timed out waiting for {what}")
+
+    def feed(session: Session) -> None:
+        if nonblocking.handle == "stdin":
+            session.wait_bytes(len(whole) // BLOCK * BLOCK)
+            wait_asleep(session, "the tool to wait for Enter")
+            session.type(b"\n")
+            session.close_stdin()
+        else:
+            wait_asleep(session, "the tool to wait for room in the full pipe")
+
+    start = Start(cwd=work, stdin="pipe" if nonblocking.handle == "stdin" else "null", stdout="pipe", feed=feed)
+    start.nonblocking = nonblocking.handle
+    outcome = tool.start(start)
+    checker.check(
+        f"{handle} left non-blocking",
+        outcome,
+        row.status,
+        whole,
+        expected_stderr(row.report, tool.context.platform.name),
+        label_of(row.label),
+    )
+    if not outcome.still_nonblocking:
+        problem = f"the tool changed the flags of its shared {handle}"
+        checker.problems.append(problem)
+        print(f"FAIL: {problem}")
+
+
 def run_row(context: Context, row: Run) -> int:
     reason = skip_reason(context, row)
     checker = Checker(context, row)
@@ -857,6 +1052,14 @@ def run_row(context: Context, row: Run) -> int:
                 run_reader_leaves(tool, checker, row, work, case_stdin)
             elif isinstance(procedure, RemovedWhileRunning):
                 run_removed(tool, checker, row, work, case_stdin)
+            elif isinstance(procedure, DataFileFault):
+                run_data_file_fault(tool, checker, row, work, case_stdin, procedure)
+            elif isinstance(procedure, NextReader):
+                run_next_reader(tool, checker, row, work, case_stdin, procedure)
+            elif isinstance(procedure, Renamed):
+                run_renamed(tool, checker, row, work, case_stdin, procedure)
+            elif isinstance(procedure, NonBlocking):
+                run_nonblocking(tool, checker, row, work, case_stdin, procedure)
             elif procedure is not None:
                 raise SystemExit(f"procedure {procedure!r}?")
             else:
@@ -891,12 +1094,30 @@ def run_row(context: Context, row: Run) -> int:
 # --- places --------------------------------------------------------------------------------------
 
 
+def code_ranges(exe: Path) -> List[tuple]:
+    """The executable's code as offsets from its first byte in memory, which is where a place
+    counts from: the loaded segments that may be executed, from readelf."""
+    listing = subprocess.run(["readelf", "-lW", str(exe)], capture_output=True, text=True, check=True).stdout
+    segments = []
+    for line in listing.splitlines():
+        # Type, offset, address, physical address, size in the file, size in memory, flags, alignment.
+        match = re.match(r"^\s*LOAD\s+0x\w+\s+(0x\w+)\s+0x\w+\s+0x\w+\s+(0x\w+)\s+(.*?)\s+0x\w+$", line)
+        if match:
+            segments.append((int(match.group(1), 16), int(match.group(2), 16), "E" in match.group(3)))
+    if not segments:
+        raise SystemExit(f"readelf shows no loaded segment of {exe}")
+    base = min(address for address, _, _ in segments)
+    return [(address - base, address - base + size) for address, size, code in segments if code]
+
+
 def check_places(state: Path, exe: Path, rows: List[Run]) -> int:
     """Different failing statements must never share a place. Reads the places that the rows of
-    the table recorded for this very build of the executable."""
+    the table recorded for this very build of the executable. An ELF executable's places must
+    also lie inside its code."""
     build = build_of(exe)
     by_place = {}
     by_label = {}
+    every_place = {}  # labelled or not
     unlabelled = 0
     missing = []
     for row in rows:
@@ -906,6 +1127,7 @@ def check_places(state: Path, exe: Path, rows: List[Run]) -> int:
             missing.append(row.name)
             continue
         for entry in record["places"]:
+            every_place.setdefault(entry["place"], f"{row.name}: {entry['run']}")
             if entry["label"] is None:
                 unlabelled += 1
                 continue
@@ -916,6 +1138,13 @@ def check_places(state: Path, exe: Path, rows: List[Run]) -> int:
         print(f"rows not run on this build of {exe.name}: {' '.join(missing)}")
         return 1
     failed = 0
+    if exe.read_bytes()[:4] == b"\x7fELF":
+        ranges = code_ranges(exe)
+        print("code: " + " ".join(f"{start:08X}-{end:08X}" for start, end in ranges))
+        for place, where in sorted(every_place.items()):
+            if not any(start <= int(place, 16) < end for start, end in ranges):
+                failed += 1
+                print(f"FAIL: place {place} lies outside the executable's code ({where})")
     for place, labels in sorted(by_place.items()):
         if len(labels) > 1:
             failed += 1
