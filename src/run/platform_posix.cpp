@@ -134,15 +134,15 @@ std::int32_t WriteBlock(THandle Handle, const std::uint8_t* Bytes, std::uint32_t
 
 std::size_t ModuleFileName(char* Into, std::size_t Size) {
   char Path[4096];
-  const ssize_t Length = readlink("/proc/self/exe", Path, sizeof Path - 1);
+  const ssize_t Got = readlink("/proc/self/exe", Path, sizeof Path - 1);
   const char* Name = "flowshop";
-  if (Length > 0) {
+  if (Got > 0) {
+    const auto Length = static_cast<std::size_t>(Got);
     Path[Length] = '\0';
     // The link of an executable removed or replaced while it runs names the old file so.
     static constexpr char Deleted[] = " (deleted)";
     const std::size_t Mark = sizeof Deleted - 1;
-    if (static_cast<std::size_t>(Length) > Mark && std::strcmp(Path + Length - Mark, Deleted) == 0)
-      Path[Length - Mark] = '\0';
+    if (Length > Mark && std::strcmp(Path + Length - Mark, Deleted) == 0) Path[Length - Mark] = '\0';
     const char* Slash = std::strrchr(Path, '/');
     Name = Slash != nullptr ? Slash + 1 : Path;
   }
