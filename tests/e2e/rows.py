@@ -206,6 +206,15 @@ class RemovedWhileRunning:
 
 
 @dataclass(frozen=True)
+class SamePlace:
+    """The row's start, then the same start with each of these data files instead: each comes
+    out as the row says, and all report one place, for one statement fails from one place
+    wherever its input stands."""
+
+    others: tuple  # of Inline
+
+
+@dataclass(frozen=True)
 class AsNobody:
     """As root, the tool runs as nobody (a copy of it, in a folder everyone may enter)."""
 
@@ -259,6 +268,7 @@ Procedure = Union[
     NextReader,
     Renamed,
     NonBlocking,
+    SamePlace,
 ]
 
 
@@ -274,6 +284,9 @@ class Run:
     limit: Optional[Limit] = None
     inject: Optional[Inject] = None
     user: Optional[AsNobody] = None
+    # Another build of the tool, by name: the runner is given its path (--variant NAME=PATH) where
+    # that build exists; elsewhere the row must be skipped, with the reason.
+    variant: Optional[str] = None
     procedure: Optional[Procedure] = None
     status: int = 0
     out: Stdout = Whole()
@@ -294,8 +307,8 @@ class Run:
             wanted.add("limits")
         if self.stdout == "pty":
             wanted.add("pty")
-        if self.stdin in ("closed", "write-only") or self.stdout in ("closed", "read-only"):
-            wanted.add("handles")
+        if "closed" in (self.stdin, self.stdout):
+            wanted.add("closed")
         if self.stdout in ("dead-pipe", "full") or isinstance(self.procedure, ReaderLeavesBeforeEnter):
             wanted.add("signals")
         if isinstance(self.procedure, (WaitForEnter, ReaderLeavesBeforeEnter, NonBlocking)):

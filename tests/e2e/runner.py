@@ -2,12 +2,15 @@
 """Runs the rows of the table of runs (runs/*.py) against a built flowshop, on one platform.
 
   runner.py list [--platform P] [--sanitize]         the rows, one "NAME TIMEOUT" a line
-  runner.py run --platform P --exe EXE --state DIR [--launcher EXE] [--sanitize] ROW [-- EMULATOR...]
-  runner.py places --state DIR --exe EXE                different failing statements, different places
+  runner.py run --platform P --exe EXE --state DIR [--launcher EXE] [--sanitize] [--variant NAME=PATH]...
+                ROW [-- EMULATOR...]
+  runner.py places [--platform P] --state DIR --exe EXE  different failing statements, different places
   runner.py unit --platform P --exe EXE [-- EMULATOR...]  the unit tests in one start
 
 Platforms: native; qemu (a Linux cross build under its emulator); wine (the Windows build,
-with launch_win32.exe for a missing standard handle); node (a web build run as node EXE).
+with launch_win32.exe for a missing standard handle); node (the web build's command line,
+flowshop.mjs with site/engine.js beside it, run as node EXE). A row may name another build of the
+tool, a variant (the web build with its memory capped): --variant gives its path.
 Exit status: 0 passed, 1 failed, 77 skipped (the reason is printed).
 
 Only Python's standard library: it runs with Debian's /usr/bin/python3.
@@ -62,6 +65,7 @@ from rows import (  # noqa: E402
     Renamed,
     Report,
     Run,
+    SamePlace,
     StderrOf,
     Unseen,
     WaitForEnter,
@@ -88,6 +92,12 @@ class Platform:
     slowness: int = 1
     # The name the report gives the executable, when it is not the file's own.
     module: Optional[str] = None
+    # Files the executable needs beside it (paths relative to its folder): copied with it, and
+    # part of what tells one build from another.
+    companions: tuple = ()
+    # The platform itself writes to descriptors of its own, in an order that changes from run to
+    # run: strace traces and fails only the writes to standard output's file or terminal.
+    own_writes: bool = False
 
 
 PLATFORMS = {
@@ -110,19 +120,11 @@ PLATFORMS = {
     "node": Platform(
         "node",
         {
-            need: "the web build runs in node: " + why
-            for need, why in {
-                "strace": "no system calls to fail",
-                "limits": "no process limits",
-                "pty": "no console",
-                "signals": "no signals",
-                "handles": "no standard handles of its own",
-                "stdin": "standard input is at its end",
-                "fifo": "no file system of its own",
-                "users": "no users",
-            }.items()
+            "closed": "node opens /dev/null in place of a closed standard handle before the tool starts",
         },
         module="flowshop",
+        companions=("site/engine.js",),
+        own_writes=True,
     ),
 }
 
@@ -139,6 +141,8 @@ class Context:
     launcher: Optional[Path]
     state: Optional[Path]
     sanitize: bool
+    # Other builds of the tool by name (--variant NAME=PATH), for rows that name one.
+    variants: dict = field(default_factory=dict)
     root: bool = field(default_factory=lambda: os.geteuid() == 0)
     deadline: float = 0.0
 
@@ -394,7 +398,8 @@ class Tool:
     def __init__(self, context: Context):
         self.context = context
 
-    def command(self, start: Start) -> List[str]:
+    def command(self, start: Start, output: Optional[str] = None) -> List[str]:
+        """The command line of one start; output is the file or terminal standard output goes to."""
         context = self.context
         exe = start.exe or context.exe
         platform = context.platform.name
@@ -414,6 +419,10 @@ class Tool:
             strace = ["strace", "-qq", "-o", str(start.cwd / "trace") if start.trace else "/dev/null"]
             syscall = start.inject.syscall if start.inject else start.traced
             strace += ["-e", f"trace={syscall}"]
+            if context.platform.own_writes:
+                if output is None:
+                    raise SystemExit(f"{platform}: a traced start needs standard output in a file or terminal")
+                strace += ["-P", output]
             if start.inject:
                 strace += ["-e", f"inject={syscall}:error={start.inject.error}:when={start.inject.when}"]
             command = strace + command
@@ -496,7 +505,8 @@ class Tool:
             if closed is not None:
                 os.close(closed)
 
-        command = self.command(start)
+        output = str(out_file) if mode == "file" else os.ttyname(child_out) if mode == "pty" else None
+        command = self.command(start, output)
         process = subprocess.Popen(
             command,
             stdin=child_in,
@@ -543,9 +553,22 @@ class Tool:
         return Outcome(status, out, (cwd / "err").read_bytes(), trace, still_nonblocking)
 
 
-def build_of(exe: Path) -> str:
+def build_of(exe: Path, platform: Platform) -> str:
     """Tells one build of the executable from another: places of different builds never meet."""
-    return hashlib.sha256(exe.read_bytes()).hexdigest()
+    digest = hashlib.sha256(exe.read_bytes())
+    for companion in platform.companions:
+        digest.update((exe.parent / companion).read_bytes())
+    return digest.hexdigest()
+
+
+def copy_tool(context: Context, folder: Path) -> Path:
+    """A copy of the executable, with what it needs beside it, in folder; returns its path."""
+    copy = folder / context.exe.name
+    shutil.copy2(context.exe, copy)
+    for companion in context.platform.companions:
+        (folder / companion).parent.mkdir(mode=0o755, parents=True, exist_ok=True)
+        shutil.copy2(context.exe.parent / companion, folder / companion)
+    return copy
 
 
 # --- checking ------------------------------------------------------------------------------------
@@ -582,9 +605,11 @@ class Checker:
         label,
         exe=None,
         module: Optional[bytes] = None,
+        variant=False,
     ):
         """Compares one start's outcome; what names the start in messages, module the bytes the
-        report must name the executable with (by default its file name)."""
+        report must name the executable with (by default its file name). A variant, another
+        build, has places of its own: they are not recorded."""
         problems = []
         if outcome.status != status:
             problems.append(f"exit status {outcome.status}, expected {status}")
@@ -603,7 +628,7 @@ class Checker:
         if normal != err:
             problems.append(f"stderr is {outcome.err!r}, expected {err!r}")
         place = PLACE.search(outcome.err)
-        if err and place:
+        if err and place and not variant:
             self.places.append({"label": label, "place": place.group(1).decode(), "run": what})
         print(f"{'FAIL' if problems else 'ok'}: {what}")
         for problem in problems:
@@ -615,7 +640,7 @@ class Checker:
             return
         folder = self.context.state / "places"
         folder.mkdir(parents=True, exist_ok=True)
-        record = {"build": build_of(self.context.exe), "places": self.places}
+        record = {"build": build_of(self.context.exe, self.context.platform), "places": self.places}
         (folder / f"{self.row.name}.json").write_text(json.dumps(record, indent=1) + "\n")
 
 
@@ -824,8 +849,7 @@ def run_reader_leaves(tool: Tool, checker: Checker, row: Run, work: Path, case_s
 def run_removed(tool: Tool, checker: Checker, row: Run, work: Path, case_stdin) -> None:
     folder = work / "gone"
     folder.mkdir()
-    copy = folder / tool.context.exe.name
-    shutil.copy2(tool.context.exe, copy)
+    copy = copy_tool(tool.context, folder)
     fifo = folder / "data.txt"
     os.mkfifo(fifo)
 
@@ -1019,6 +1043,30 @@ def run_nonblocking(tool: Tool, checker: Checker, row: Run, work: Path, case_std
         print(f"FAIL: {problem}")
 
 
+def run_same_place(tool: Tool, checker: Checker, row: Run, work: Path, case_stdin, same: SamePlace) -> None:
+    places = []
+    for number, data in enumerate((row.data, *same.others), 1):
+        if number > 1:
+            (work / "data.txt").write_bytes(data.data)
+        outcome = tool.start(start_of(row, work, case_stdin))
+        what = f"data file {number}: {data.data[:40]!r}"
+        checker.check(
+            what,
+            outcome,
+            row.status,
+            expected_stdout(row.out),
+            expected_stderr(row.report, tool.context.platform.name),
+            label_of(row.label),
+        )
+        place = PLACE.search(outcome.err)
+        places.append(place.group(1).decode() if place else None)
+    if None in places or len(set(places)) != 1:
+        checker.problems.append(f"one statement, places {places}")
+        print(f"FAIL: one statement, places {places}")
+    else:
+        print(f"ok: one place, {places[0]}, for all {len(places)}")
+
+
 def run_row(context: Context, row: Run) -> int:
     reason = skip_reason(context, row)
     checker = Checker(context, row)
@@ -1026,6 +1074,14 @@ def run_row(context: Context, row: Run) -> int:
         print(f"skipped: {row.name}: {reason}")
         checker.record()
         return SKIP
+    variant = None
+    if row.variant:
+        if row.variant not in context.variants or row.procedure is not None:
+            raise SystemExit(
+                f"row {row.name} runs the {row.variant} build as one start: give --variant {row.variant}=PATH, "
+                f"or skip the row on {context.platform.name} with the reason"
+            )
+        variant = Path(context.variants[row.variant]).resolve()
     context.deadline = time.monotonic() + timeout_of(row, context.platform, context.sanitize) * 0.9
     tool = Tool(context)
     work = Path(tempfile.mkdtemp(prefix=f"flowshop-{row.name}-"))
@@ -1034,9 +1090,8 @@ def run_row(context: Context, row: Run) -> int:
         if nobody:
             # nobody must reach the folder and the executable.
             os.chmod(work, 0o755)
-            copy = work / "bin" / context.exe.name
-            copy.parent.mkdir(mode=0o755)
-            shutil.copy2(context.exe, copy)
+            (work / "bin").mkdir(mode=0o755)
+            copy = copy_tool(context, work / "bin")
         case_stdin = prepare_data(row, work)
         procedure = row.procedure
         try:
@@ -1060,6 +1115,10 @@ def run_row(context: Context, row: Run) -> int:
                 run_renamed(tool, checker, row, work, case_stdin, procedure)
             elif isinstance(procedure, NonBlocking):
                 run_nonblocking(tool, checker, row, work, case_stdin, procedure)
+
+
+            elif isinstance(procedure, SamePlace):
+                run_same_place(tool, checker, row, work, case_stdin, procedure)
             elif procedure is not None:
                 raise SystemExit(f"procedure {procedure!r}?")
             else:
@@ -1067,6 +1126,7 @@ def run_row(context: Context, row: Run) -> int:
                 if nobody:
                     start.exe = copy
                     start.nobody = True
+                start.exe = variant or start.exe
                 outcome = tool.start(start)
                 checker.check(
                     row.name,
@@ -1076,6 +1136,7 @@ def run_row(context: Context, row: Run) -> int:
                     expected_stderr(row.report, context.platform.name),
                     label_of(row.label),
                     exe=start.exe,
+                    variant=variant is not None,
                 )
                 if isinstance(row.out, Unseen):
                     print(f"  stdout not observable: {row.out.why}")
@@ -1110,11 +1171,11 @@ def code_ranges(exe: Path) -> List[tuple]:
     return [(address - base, address - base + size) for address, size, code in segments if code]
 
 
-def check_places(state: Path, exe: Path, rows: List[Run]) -> int:
+def check_places(state: Path, exe: Path, platform: Platform, rows: List[Run]) -> int:
     """Different failing statements must never share a place. Reads the places that the rows of
     the table recorded for this very build of the executable. An ELF executable's places must
     also lie inside its code."""
-    build = build_of(exe)
+    build = build_of(exe, platform)
     by_place = {}
     by_label = {}
     every_place = {}  # labelled or not
@@ -1196,10 +1257,12 @@ def main(argv: List[str]) -> int:
     running.add_argument("--state", type=Path)
     running.add_argument("--launcher", type=Path)
     running.add_argument("--sanitize", action="store_true")
+    running.add_argument("--variant", action="append", default=[], metavar="NAME=PATH", help="another build")
     running.add_argument("row")
     places = commands.add_parser("places")
     places.add_argument("--state", type=Path, required=True)
     places.add_argument("--exe", type=Path, required=True)
+    places.add_argument("--platform", choices=PLATFORMS, default="native")
     unit = commands.add_parser("unit")
     unit.add_argument("--platform", choices=PLATFORMS, required=True)
     unit.add_argument("--exe", type=Path, required=True)
@@ -1212,7 +1275,7 @@ def main(argv: List[str]) -> int:
             print(row.name, timeout_of(row, platform, args.sanitize))
         return 0
     if args.command == "places":
-        return check_places(args.state, args.exe, rows)
+        return check_places(args.state, args.exe, PLATFORMS[args.platform], rows)
     context = Context(
         platform=PLATFORMS[args.platform],
         exe=args.exe.resolve(),
@@ -1220,6 +1283,7 @@ def main(argv: List[str]) -> int:
         launcher=getattr(args, "launcher", None),
         state=getattr(args, "state", None),
         sanitize=getattr(args, "sanitize", False),
+        variants=dict(variant.split("=", 1) for variant in getattr(args, "variant", [])),
     )
     if args.command == "unit":
         return run_unit(context)

@@ -15,6 +15,8 @@ RUNS = [
         skip={
             "qemu": "the limit bounds the emulator's address space, and its code buffer alone is larger",
             "sanitize": "AddressSanitizer reserves far more address space than the limit",
+            "node": "node itself reserves far more address space than the limit; out-of-memory-in-32-mb "
+            "caps the web build's memory instead",
         },
         timeout=60,
     ),
