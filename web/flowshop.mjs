@@ -20,15 +20,16 @@ function CodeOf(Failure) {
   return Codes[Failure.code] ?? 1000 + Math.abs(Failure.errno ?? 0);
 }
 
-// A stream node opened without blocking answers EAGAIN: wait a moment and try again.
+// A call cut short by a signal is simply made again. A stream node opened without blocking
+// answers EAGAIN: wait a moment and try again.
 const Pause = new Int32Array(new SharedArrayBuffer(4));
 function Retried(Call) {
   for (;;) {
     try {
       return Call();
     } catch (Failure) {
-      if (Failure.code !== 'EAGAIN') throw Failure;
-      Atomics.wait(Pause, 0, 0, 5);
+      if (Failure.code === 'EAGAIN') Atomics.wait(Pause, 0, 0, 5);
+      else if (Failure.code !== 'EINTR') throw Failure;
     }
   }
 }
@@ -38,7 +39,7 @@ const Host = {
   open(Name) {
     let Fd;
     try {
-      Fd = fs.openSync(Name, 'r');
+      Fd = Retried(() => fs.openSync(Name, 'r'));
     } catch (Failure) {
       return -CodeOf(Failure);
     }

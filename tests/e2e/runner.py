@@ -95,9 +95,10 @@ class Platform:
     # Files the executable needs beside it (paths relative to its folder): copied with it, and
     # part of what tells one build from another.
     companions: tuple = ()
-    # The platform itself writes to descriptors of its own, in an order that changes from run to
-    # run: strace traces and fails only the writes to standard output's file or terminal.
-    own_writes: bool = False
+    # The platform itself makes calls of its own, in an order that changes from run to run: strace
+    # traces and fails only the writes to standard output's file or terminal, and only the calls on
+    # data.txt.
+    own_calls: bool = False
 
 
 PLATFORMS = {
@@ -124,7 +125,7 @@ PLATFORMS = {
         },
         module="flowshop",
         companions=("site/engine.js",),
-        own_writes=True,
+        own_calls=True,
     ),
 }
 
@@ -419,7 +420,10 @@ class Tool:
             strace = ["strace", "-qq", "-o", str(start.cwd / "trace") if start.trace else "/dev/null"]
             syscall = start.inject.syscall if start.inject else start.traced
             strace += ["-e", f"trace={syscall}"]
-            if context.platform.own_writes:
+            if context.platform.own_calls and syscall != "write":
+                # The open names data.txt as the tool does, the reads and the close its full path.
+                strace += ["-P", "data.txt", "-P", str(start.cwd / "data.txt")]
+            elif context.platform.own_calls:
                 if output is None:
                     raise SystemExit(f"{platform}: a traced start needs standard output in a file or terminal")
                 strace += ["-P", output]
@@ -550,7 +554,11 @@ class Tool:
         else:
             out = None
         trace = (cwd / "trace").read_text() if start.trace else None
-        return Outcome(status, out, (cwd / "err").read_bytes(), trace, still_nonblocking)
+        err = (cwd / "err").read_bytes()
+        if self.context.platform.own_calls:
+            # strace's own word on the relative path it was given, on the stderr it shares with the tool.
+            err = re.sub(rb'^strace: Requested path "data\.txt" resolved into "[^"\n]*"\n', b"", err)
+        return Outcome(status, out, err, trace, still_nonblocking)
 
 
 def build_of(exe: Path, platform: Platform) -> str:

@@ -26,6 +26,9 @@ LONG = "long-schedule-101-jobs"
 
 EIO = Report("EInOutError", "I/O error 1005.")
 
+# The web build names itself flowshop, whatever its file is called.
+WEB_NAME = "the web build's report always names the module flowshop"
+
 # Standard input for the wait for Enter: the line it ends, then lines that tell every byte's place.
 TYPED = b"\n" + b"".join(b"byte %03d\n" % at for at in range(1, 400, 8))
 
@@ -91,6 +94,7 @@ RUNS = [
         skip={
             "qemu": "the emulator needs a descriptor of its own for the executable",
             "sanitize": "the dynamic loader needs a descriptor of its own for the sanitizer's library",
+            "node": "node needs descriptors of its own before the tool starts",
         },
     ),
     # Standard output open for reading only: the first hand-over fails with EBADF's code.
@@ -113,6 +117,7 @@ RUNS = [
         out=Exactly(b""),
         report=Report("EInOutError", "File not found."),
         label="open the data file",
+        skip={"node": WEB_NAME},
     ),
     Run(
         "module-name-of-255-bytes",
@@ -122,7 +127,7 @@ RUNS = [
         out=Exactly(b""),
         report=Report("EInOutError", "File not found."),
         label="open the data file",
-        skip={"wine": "a Windows path stops at 260 characters, its folders included"},
+        skip={"wine": "a Windows path stops at 260 characters, its folders included", "node": WEB_NAME},
     ),
     # Under wine the report is converted to the console's code page: o with diaeresis is 0x94.
     Run(
@@ -133,6 +138,7 @@ RUNS = [
         out=Exactly(b""),
         report=Report("EInOutError", "File not found."),
         label="open the data file",
+        skip={"node": WEB_NAME},
     ),
     # Standard handles left non-blocking: the tool waits for them, as for any other. Under wine a
     # thread of wine's own may be the one asleep, so the runner may feed or read early there.
