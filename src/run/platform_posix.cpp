@@ -35,18 +35,18 @@ std::int32_t CodeOf(int Error) {
   }
 }
 
-// Another program may have left a shared handle non-blocking (a terminal, a pipe). Its flags are
-// not ours to change: the call waits until the handle is ready and is then made again. Returns 0
-// or the errno of the wait.
-int WaitUntilReady(int Fd, short Events) {
+// After a failed read or write: 0 when the call is to be made again, otherwise the errno to
+// report. An interrupted call is made again at once. Another program may have left a shared
+// handle non-blocking (a terminal, a pipe); its flags are not ours to change, so the call waits
+// until the handle is ready.
+int RetryAfter(int Error, int Fd, short Events) {
+  if (Error == EINTR) return 0;
+  if (Error != EAGAIN && Error != EWOULDBLOCK) return Error;
   pollfd Wait{Fd, Events, 0};
-  for (;;) {
-    if (poll(&Wait, 1, -1) >= 0) return 0;
+  while (poll(&Wait, 1, -1) < 0)
     if (errno != EINTR) return errno;
-  }
+  return 0;
 }
-
-bool WouldBlock(int Error) { return Error == EAGAIN || Error == EWOULDBLOCK; }
 
 }  // namespace
 
@@ -97,13 +97,8 @@ std::int32_t ReadBlock(THandle Handle, std::uint8_t* Into, std::uint32_t Size, s
       Got = static_cast<std::uint32_t>(Count);
       return 0;
     }
-    int Error = errno;
-    if (Error == EINTR) continue;
-    if (WouldBlock(Error)) {
-      Error = WaitUntilReady(Fd, POLLIN);
-      if (Error == 0) continue;
-    }
-    return CodeOf(Error);
+    const int Error = RetryAfter(errno, Fd, POLLIN);
+    if (Error != 0) return CodeOf(Error);
   }
 }
 
@@ -118,13 +113,9 @@ std::int32_t WriteBlock(THandle Handle, const std::uint8_t* Bytes, std::uint32_t
   while (Size > 0) {
     const ssize_t Count = write(Fd, Bytes, Size);
     if (Count == -1) {
-      int Error = errno;
-      if (Error == EINTR) continue;
-      if (WouldBlock(Error)) {
-        Error = WaitUntilReady(Fd, POLLOUT);
-        if (Error == 0) continue;
-      }
-      return CodeOf(Error);
+      const int Error = RetryAfter(errno, Fd, POLLOUT);
+      if (Error != 0) return CodeOf(Error);
+      continue;
     }
     Bytes += Count;
     Size -= static_cast<std::uint32_t>(Count);

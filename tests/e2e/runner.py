@@ -167,9 +167,9 @@ def timeout_of(row: Run, platform: Platform, sanitize: bool) -> int:
 def load_rows() -> List[Run]:
     rows: List[Run] = []
     for path in sorted((HERE / "runs").glob("*.py")):
-        spec = importlib.util.spec_from_file_location(f"runs_{path.stem}", path)
-        module = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(module)
+        found = importlib.util.spec_from_file_location(f"runs_{path.stem}", path)
+        module = importlib.util.module_from_spec(found)
+        found.loader.exec_module(module)
         rows.extend(module.RUNS)
     names = [row.name for row in rows]
     twice = sorted({name for name in names if names.count(name) > 1})
