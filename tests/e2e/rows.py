@@ -257,6 +257,18 @@ class NonBlocking:
     handle: str
 
 
+@dataclass(frozen=True)
+class RandomFiles:
+    """count seeded random data files of a kind (random_files.py), one start each with the row's
+    handles: each must come out as the independent rendering (reference.py) says. The seed is
+    the row's own unless FLOWSHOP_RANDOM_SEED gives another; a failure prints it, the file's
+    index and bytes, and the first difference."""
+
+    kind: str
+    seed: int
+    count: int = 50
+
+
 Procedure = Union[
     WriteSweep,
     InBlocks,
@@ -269,6 +281,7 @@ Procedure = Union[
     Renamed,
     NonBlocking,
     SamePlace,
+    RandomFiles,
 ]
 
 

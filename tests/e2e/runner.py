@@ -40,6 +40,7 @@ sys.dont_write_bytecode = True  # nothing written into the source tree
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 
+import random_files  # noqa: E402
 import statements  # noqa: E402
 from rows import (  # noqa: E402
     BLOCK,
@@ -60,6 +61,7 @@ from rows import (  # noqa: E402
     NoFile,
     NonBlocking,
     Prefix,
+    RandomFiles,
     ReaderLeavesBeforeEnter,
     RemovedWhileRunning,
     Renamed,
@@ -1075,6 +1077,28 @@ def run_same_place(tool: Tool, checker: Checker, row: Run, work: Path, case_stdi
         print(f"ok: one place, {places[0]}, for all {len(places)}")
 
 
+def run_random_files(tool: Tool, checker: Checker, row: Run, work: Path, files: RandomFiles) -> None:
+    context = tool.context
+    module = context.module(context.exe).encode()
+    started = []
+
+    def start(folder: Path) -> random_files.Ran:
+        outcome = tool.start(start_of(row, folder, None))
+        started.append(outcome)
+        place = PLACE.search(outcome.err)
+        if place:
+            checker.places.append({"label": label_of(row.label), "place": place.group(1).decode(), "run": "a file"})
+        return random_files.Ran(outcome.status, outcome.out, outcome.err)
+
+    def normal(err: bytes) -> bytes:
+        return PLACE.sub(b" at XXXXXXXX.", err, count=1).replace(b" module " + module + b" ", b" module MODULE ", 1)
+
+    def report(message: str) -> bytes:
+        return Report("EInOutError", message).text(context.platform.name)
+
+    checker.problems += random_files.check_files(files.kind, files.seed, files.count, work, start, report, normal)
+
+
 def run_row(context: Context, row: Run) -> int:
     reason = skip_reason(context, row)
     checker = Checker(context, row)
@@ -1127,6 +1151,8 @@ def run_row(context: Context, row: Run) -> int:
 
             elif isinstance(procedure, SamePlace):
                 run_same_place(tool, checker, row, work, case_stdin, procedure)
+            elif isinstance(procedure, RandomFiles):
+                run_random_files(tool, checker, row, work, procedure)
             elif procedure is not None:
                 raise SystemExit(f"procedure {procedure!r}?")
             else:

@@ -1,0 +1,13 @@
+"""Seeded random data files, valid and with bad tokens, with mixed line ends and with up to a few
+hundred jobs, each checked against the independent rendering of reference.py (see
+random_files.py; FLOWSHOP_RANDOM_SEED tries other files)."""
+
+from rows import RandomFiles, Run
+
+RUNS = [
+    Run("random-valid", procedure=RandomFiles("valid", seed=1)),
+    # Every bad token fails in the same statement, wherever it stands.
+    Run("random-bad-token", procedure=RandomFiles("bad-token", seed=2), label="read a record"),
+    Run("random-line-ends", procedure=RandomFiles("line-ends", seed=3)),
+    Run("random-many-jobs", procedure=RandomFiles("many-jobs", seed=4)),
+]
