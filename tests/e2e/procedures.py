@@ -121,11 +121,18 @@ class OneStart:
             print(f"  stdout not observable: {row.out.why}")
 
 
-def update(step: Step, outcome, exe: Path) -> None:
-    """Rewrites the row's case folder from outcome: only a case folder's own row says all its
-    expected files are the folder's."""
-    row = step.row
+def case_of(row: Run) -> Optional[str]:
+    """The case folder a row is the own row of (its data, its output and its report all the
+    folder's, one start), or None."""
     case = row.data.name if isinstance(row.data, Case) else None
-    if case is None or row.out != Whole(case) or row.report != StderrOf(case) or outcome.out is None:
-        raise SystemExit(f"row {row.name} is no case folder's own row: --update rewrites only those")
+    if case is None or row.procedure is not None or row.out != Whole(case) or row.report != StderrOf(case):
+        return None
+    return case
+
+
+def update(step: Step, outcome, exe: Path) -> None:
+    """Rewrites the row's case folder from outcome."""
+    case = case_of(step.row)
+    if case is None or outcome.out is None:
+        raise SystemExit(f"row {step.row.name} is no case folder's own row: --update rewrites only those")
     step.checker.update_case(CASES / case, outcome, exe)

@@ -33,7 +33,7 @@ from checker import Checker  # noqa: E402
 from expected import prepare_data  # noqa: E402
 from places import check_places  # noqa: E402
 from platforms import PLATFORMS  # noqa: E402
-from procedures import Step  # noqa: E402
+from procedures import Step, case_of  # noqa: E402
 from rows import Run  # noqa: E402
 from starting import Context, Start, Tool  # noqa: E402
 from table import load_rows, procedure_of, skip_reason, timeout_of  # noqa: E402
@@ -140,6 +140,8 @@ def main(argv: List[str]) -> int:
         print(f"no row {args.row}")
         return 1
     platform.check(context.launcher)
+    if context.update and case_of(chosen[0]) is None:
+        raise SystemExit(f"row {args.row} is no case folder's own row: --update rewrites only those")
     return run_row(context, chosen[0], args.keep)
 
 
