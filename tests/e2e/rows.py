@@ -1,8 +1,8 @@
 """What a row of the table of runs can say: its data, how the tool is started, what must come out.
 
 A row is a Run. Everything but its name has a default: the example's data, standard input at its
-end (/dev/null), standard output into a file, no limit, no injected fault, and the example's whole
-output with exit status 0 and nothing on standard error.
+end (/dev/null), standard output into a file, no limit, one start, and the example's whole output
+with exit status 0 and nothing on standard error.
 """
 
 from dataclasses import dataclass, field
@@ -148,141 +148,12 @@ class Limit:
     value: int
 
 
-@dataclass(frozen=True)
-class Inject:
-    """A failed system call: strace -e inject=SYSCALL:error=ERROR:when=WHEN."""
-
-    syscall: str
-    error: str
-    when: int
-
-
-# --- runs that are more than one start -----------------------------------------------------------
-
-
-@dataclass(frozen=True)
-class WriteSweep:
-    """Every write to standard output fails in turn, as a traced run of the same start counts
-    them; pick "each" tries them all, "one per statement" one write of each kind of statement
-    (the middle one of its last run). With a message, each run must fail with it, its output
-    holding exactly the bytes handed over before the failed write (and, into a file, the rest of
-    the failing statement, which the report hands over); without one, every run gives the whole
-    output and exit status 0 (an interrupted write is simply made again)."""
-
-    error: str
-    message: Optional[str] = None
-    pick: str = "each"
-
-
-@dataclass(frozen=True)
-class InBlocks:
-    """A traced run: every write to standard output but the last hands over exactly one block,
-    the last the rest, and there are as many as the expected output needs."""
-
-
-@dataclass(frozen=True)
-class EveryStatementOneWrite:
-    """A traced run on a console: the writes to standard output are the output's statements, one
-    write each (statements.py cuts the expected output into them)."""
-
-
-@dataclass(frozen=True)
-class WaitForEnter:
-    """Standard input is a pipe fed by the runner, standard output a pipe: before Enter exactly
-    the whole blocks arrive and the tool waits in its read; a lone carriage return does not end
-    the wait; after Enter the rest arrives."""
-
-
-@dataclass(frozen=True)
-class ReaderLeavesBeforeEnter:
-    """Standard output is a pipe whose reader takes the whole blocks written before Enter, then
-    goes; Enter follows, and the final hand-over fails."""
-
-
-@dataclass(frozen=True)
-class RemovedWhileRunning:
-    """A copy of the executable runs with data.txt a FIFO; the copy is removed once the tool has
-    opened the FIFO, and then the data arrive."""
-
-
-@dataclass(frozen=True)
-class SamePlace:
-    """The row's start, then the same start with each of these data files instead: each comes
-    out as the row says, and all report one place, for one statement fails from one place
-    wherever its input stands."""
-
-    others: tuple  # of Inline
+# --- who runs the tool ---------------------------------------------------------------------------
 
 
 @dataclass(frozen=True)
 class AsNobody:
     """As root, the tool runs as nobody (a copy of it, in a folder everyone may enter)."""
-
-
-@dataclass(frozen=True)
-class DataFileFault:
-    """One call on data.txt fails with error: its open ("open"), the first read that starts inside
-    a line and so within a record ("read in a record"), the read that finds the end of the data
-    ("read at the end") or its close ("close"). Which call of its kind that is, a traced run of the
-    same start says (a dynamic loader or a sanitizer makes calls of its own before)."""
-
-    call: str
-    error: str
-
-
-@dataclass(frozen=True)
-class NextReader:
-    """After the tool ends, cat reads on from the same standard input into the same output: the
-    output is the row's, followed by the row's stdin from byte start on."""
-
-    start: int
-
-
-@dataclass(frozen=True)
-class Renamed:
-    """A copy of the executable named name (and the executable's own suffix, .exe under wine) runs
-    in the UTF-8 locale; the report names the copy whole, as the console shows it: in UTF-8, or
-    under wine in the console's OEM code page."""
-
-    name: str
-
-
-@dataclass(frozen=True)
-class NonBlocking:
-    """A standard handle is a pipe left non-blocking, as another program sharing it may leave it.
-    "stdin": empty, fed Enter only once the tool sleeps waiting for it. "stdout": 4096 bytes of
-    room, read only once the tool sleeps waiting for room. Either way the tool must wait, give
-    the row's output, and leave the flag as it found it."""
-
-    handle: str
-
-
-@dataclass(frozen=True)
-class RandomFiles:
-    """count seeded random data files of a kind (random_files.py), one start each with the row's
-    handles: each must come out as the independent rendering (reference.py) says. The seed is
-    the row's own unless FLOWSHOP_RANDOM_SEED gives another; a failure prints it, the file's
-    index and bytes, and the first difference."""
-
-    kind: str
-    seed: int
-    count: int = 50
-
-
-Procedure = Union[
-    WriteSweep,
-    InBlocks,
-    EveryStatementOneWrite,
-    WaitForEnter,
-    ReaderLeavesBeforeEnter,
-    RemovedWhileRunning,
-    DataFileFault,
-    NextReader,
-    Renamed,
-    NonBlocking,
-    SamePlace,
-    RandomFiles,
-]
 
 
 # --- the row -------------------------------------------------------------------------------------
@@ -295,39 +166,30 @@ class Run:
     stdin: Stdin = "null"
     stdout: str = "file"
     limit: Optional[Limit] = None
-    inject: Optional[Inject] = None
     user: Optional[AsNobody] = None
     # Another build of the tool, by name: the runner is given its path (--variant NAME=PATH) where
     # that build exists; elsewhere the row must be skipped, with the reason.
     variant: Optional[str] = None
-    procedure: Optional[Procedure] = None
+    # For a run of more than one start, or with steps of its own: a procedure of the registry
+    # (procedures.py). It honours only the fields it declares; the table rejects a row that sets
+    # any other. Without one, the row is one start, and honours every field.
+    procedure: object = None
     status: int = 0
     out: Stdout = Whole()
     report: Union[Report, StderrOf, None] = None
-    # The statement the run fails at: different statements must report different places.
+    # The statement the run fails at, one of statements.STATEMENTS: different statements must
+    # report different places.
     label: Union[str, At, HandOver, None] = None
-    # Platform (native, qemu, wine, node) or trait (sanitize, root), or both joined by "+": why
-    # the row cannot run there.
+    # Platform (platforms.PLATFORMS) or trait (platforms.TRAITS), or both joined by "+": why the
+    # row cannot run there.
     skip: dict = field(default_factory=dict)
     timeout: int = 30
 
-    def needs(self) -> set:
-        """What the platform must offer for this row."""
-        wanted = set()
-        if self.inject or isinstance(self.procedure, (WriteSweep, InBlocks, EveryStatementOneWrite, DataFileFault)):
-            wanted.add("strace")
-        if self.limit:
-            wanted.add("limits")
-        if self.stdout == "pty":
-            wanted.add("pty")
-        if "closed" in (self.stdin, self.stdout):
-            wanted.add("closed")
-        if self.stdout in ("dead-pipe", "full") or isinstance(self.procedure, ReaderLeavesBeforeEnter):
-            wanted.add("signals")
-        if isinstance(self.procedure, (WaitForEnter, ReaderLeavesBeforeEnter, NonBlocking)):
-            wanted.add("stdin")
-        if isinstance(self.procedure, RemovedWhileRunning):
-            wanted.add("fifo")
-        if self.user:
-            wanted.add("users")  # only as root: see the runner
-        return wanted
+
+# --- shared outcomes -----------------------------------------------------------------------------
+
+
+def fails_before_output(report: Report, label: str) -> dict:
+    """The outcome of a failure before any output: status 1, nothing on standard output, the
+    report on standard error from the statement label. A row spreads it: Run(..., **FAILS)."""
+    return {"status": 1, "out": Exactly(b""), "report": report, "label": label}

@@ -14,6 +14,45 @@ from typing import List, Optional
 
 CRLF = b"\r\n"
 
+# The statements that write the output, as cut() names them.
+OUTPUT_STATEMENTS = (
+    "table title",
+    "table header",
+    "table rule",
+    "table row",
+    "chart empty line",
+    "chart row number",
+    "dots before A",
+    "work on A",
+    "dots before B",
+    "work on B",
+    "dots before C",
+    "work on C",
+    "chart row end",
+    "axis start",
+    "axis cell",
+    "axis end",
+    "scale start",
+    "scale number",
+)
+
+# The hand-over of the last partial block after Enter, a statement of no output line.
+FINAL = "final hand-over"
+
+# The statements that can fail without writing the output: a row's label names one of these or
+# of OUTPUT_STATEMENTS.
+OTHER_STATEMENTS = (
+    "open the data file",
+    "read a record",
+    "the end-of-data test",
+    "close the data file",
+    "the job list grows",
+    "wait for Enter",
+    FINAL,
+)
+
+STATEMENTS = OUTPUT_STATEMENTS + OTHER_STATEMENTS
+
 
 @dataclass(frozen=True)
 class Statement:
@@ -44,6 +83,8 @@ def cut(output: bytes) -> List[Statement]:
 
     def add(size: int, kind: Optional[str]) -> None:
         nonlocal at
+        if kind is not None and kind not in OUTPUT_STATEMENTS:
+            raise ValueError(f"statement {kind!r} is not declared in OUTPUT_STATEMENTS")
         pieces.append(Statement(at, at + size, kind))
         at += size
 

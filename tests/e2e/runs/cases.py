@@ -2,18 +2,19 @@
 
 A case folder holds data.txt (or setup: "dir" makes data.txt a folder; neither: no data file),
 optionally stdin, and the expected stdout, stderr (MODULE and XXXXXXXX stand for the executable's
-name and the place) and status. A failing case names its statement here, for the places check.
+name and the place) and status. A failing case names the statement it fails at in its label file,
+for the places check.
 """
 
 from pathlib import Path
 
 from rows import Case, Run, StderrOf, Whole
 
-STATEMENT = {
-    "bad-number-in-line-3": "read a record",
-    "data-is-a-folder": "open the data file",
-    "missing-file": "open the data file",
-}
+
+def label(folder: Path):
+    path = folder / "label"
+    return path.read_text().strip() if path.exists() else None
+
 
 RUNS = [
     Run(
@@ -23,7 +24,7 @@ RUNS = [
         status=int((folder / "status").read_text()),
         out=Whole(folder.name),
         report=StderrOf(folder.name),
-        label=STATEMENT.get(folder.name),
+        label=label(folder),
     )
     for folder in sorted((Path(__file__).resolve().parent.parent / "cases").iterdir())
     if folder.is_dir()

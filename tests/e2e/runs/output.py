@@ -2,19 +2,9 @@
 file-size limit, a console (every statement one write, a failed write stops at its statement),
 the wait for Enter and the hand-over after it."""
 
-from rows import (
-    BLOCK,
-    EveryStatementOneWrite,
-    HandOver,
-    InBlocks,
-    Limit,
-    Prefix,
-    ReaderLeavesBeforeEnter,
-    Report,
-    Run,
-    WaitForEnter,
-    WriteSweep,
-)
+from procedures_output import EveryStatementOneWrite, InBlocks, ReaderLeavesBeforeEnter, WaitForEnter, WriteSweep
+from rows import BLOCK, HandOver, Limit, Prefix, Report, Run
+from statements import FINAL
 
 RUNS = [
     Run("into-a-file", procedure=InBlocks()),
@@ -52,6 +42,6 @@ RUNS = [
         procedure=ReaderLeavesBeforeEnter(),
         status=1,
         report=Report("EInOutError", "I/O error 232.", on={"wine": "I/O error 233."}),
-        label="final hand-over",
+        label=FINAL,
     ),
 ]

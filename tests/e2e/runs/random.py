@@ -2,7 +2,8 @@
 hundred jobs, each checked against the independent rendering of reference.py (see
 random_files.py; FLOWSHOP_RANDOM_SEED tries other files)."""
 
-from rows import RandomFiles, Run
+from procedures_random import RandomFiles
+from rows import Run
 
 # Fifty starts of the tool: under node on a loaded machine each takes half a second.
 TIMEOUT = 90

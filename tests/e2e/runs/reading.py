@@ -3,7 +3,8 @@ failing from one place wherever it stands, and out of memory in a build capped a
 
 from pathlib import Path
 
-from rows import Exactly, Generated, Inline, Report, Run, SamePlace
+from procedures_data import SamePlace
+from rows import Generated, Inline, Report, Run, fails_before_output
 
 EXAMPLE = (Path(__file__).resolve().parent.parent / "cases" / "example" / "data.txt").read_bytes()
 BAD_NUMBER = Report("EInOutError", "Invalid numeric input.")
@@ -38,10 +39,7 @@ RUNS = [
         "bad-number-one-place",
         data=Inline(b"1 2 3\r\n4 5 6\r\n7 x 9\r\n"),
         procedure=SamePlace((Inline(b"x 2 3\r\n4 5 6\r\n"), Inline(b"1 2 3\r\n4 5 6\r\n7 8 9a"))),
-        status=1,
-        out=Exactly(b""),
-        report=BAD_NUMBER,
-        label="read a record",
+        **fails_before_output(BAD_NUMBER, "read a record"),
     ),
     # The web build made again with its memory capped at 32 MB (out-of-memory caps a process
     # with prlimit, which cannot bound a WebAssembly memory inside node).
@@ -49,10 +47,7 @@ RUNS = [
         "out-of-memory-in-32-mb",
         data=Generated("3,000,000 lines of 1 1 1", lambda: b"1 1 1\n" * 3_000_000),
         variant="small-memory",
-        status=1,
-        out=Exactly(b""),
-        report=Report("EOutOfMemory", "Out of memory."),
-        label="the job list grows",
+        **fails_before_output(Report("EOutOfMemory", "Out of memory."), "the job list grows"),
         skip={
             platform: "only the web build is made a second time with its memory capped at 32 MB; "
             "out-of-memory bounds this platform's process instead"

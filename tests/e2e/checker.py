@@ -1,0 +1,105 @@
+"""Checking a start's outcome against what a row expects: exit status, standard output's bytes
+and standard error with the place blanked out; and recording the places that failures report."""
+
+import json
+import re
+from pathlib import Path
+from typing import List, Optional
+
+from starting import Context, Outcome, build_of
+
+# The place in a report: the failing statement's offset in the executable's code.
+PLACE = re.compile(rb" at ([0-9A-F]{8})\.")
+
+
+def show(data: Optional[bytes], limit: int = 120) -> str:
+    if data is None:
+        return "(not observable)"
+    text = repr(data[:limit])
+    return text + (f"... ({len(data)} bytes)" if len(data) > limit else f" ({len(data)} bytes)")
+
+
+def first_difference(a: bytes, b: bytes) -> int:
+    for at, (x, y) in enumerate(zip(a, b)):
+        if x != y:
+            return at
+    return min(len(a), len(b))
+
+
+class Checker:
+    """The checks of one row: each problem found, and the places its failures reported."""
+
+    def __init__(self, context: Context, name: str):
+        self.context = context
+        self.name = name
+        self.problems: List[str] = []
+        self.places: List[dict] = []
+
+    def check(
+        self,
+        what: str,
+        outcome: Outcome,
+        status: int,
+        out: Optional[bytes],
+        err: bytes,
+        label,
+        exe=None,
+        module: Optional[bytes] = None,
+        variant=False,
+    ):
+        """Compares one start's outcome; what names the start in messages, module the bytes the
+        report must name the executable with (by default its file name). A variant, another
+        build, has places of its own: they are not recorded."""
+        problems = []
+        if outcome.status != status:
+            problems.append(f"exit status {outcome.status}, expected {status}")
+        if out is not None:
+            if outcome.out is None:
+                raise SystemExit("standard output expected, but this start cannot read it back")
+            if outcome.out != out:
+                at = first_difference(outcome.out, out)
+                problems.append(
+                    f"stdout differs from byte {at}: got {show(outcome.out[at:], 60)}, expected {show(out[at:], 60)}"
+                    f" (got {len(outcome.out)} bytes, expected {len(out)})"
+                )
+        normal = self.normal_stderr(outcome.err, module or self.context.module(exe or self.context.exe).encode())
+        if normal != err:
+            problems.append(f"stderr is {outcome.err!r}, expected {err!r}")
+        place = PLACE.search(outcome.err)
+        if err and place and not variant:
+            self.places.append({"label": label, "place": place.group(1).decode(), "run": what})
+        print(f"{'FAIL' if problems else 'ok'}: {what}")
+        for problem in problems:
+            print(f"  {problem}")
+        self.problems += [f"{what}: {problem}" for problem in problems]
+
+    def fail(self, problem: str) -> None:
+        """A problem that no comparison of one start's outcome finds."""
+        self.problems.append(problem)
+        print(f"FAIL: {problem}")
+
+    @staticmethod
+    def normal_stderr(err: bytes, module: bytes) -> bytes:
+        """Standard error with the place and the executable's name as a case folder writes them."""
+        normal = PLACE.sub(b" at XXXXXXXX.", err, count=1)
+        return normal.replace(b" module " + module + b" ", b" module MODULE ", 1)
+
+    def update_case(self, folder: Path, outcome: Outcome, exe: Path) -> None:
+        """Rewrites a case folder's expected stdout, stderr and status from outcome (runner.py run
+        --update), for a deliberate change of output: git diff shows what changed."""
+        (folder / "stdout").write_bytes(outcome.out)
+        (folder / "status").write_text(f"{outcome.status}\n")
+        err = self.normal_stderr(outcome.err, self.context.module(exe).encode())
+        if err:
+            (folder / "stderr").write_bytes(err)
+        elif (folder / "stderr").exists():
+            (folder / "stderr").unlink()
+        print(f"updated {folder}: stdout {len(outcome.out)} bytes, stderr {len(err)} bytes, status {outcome.status}")
+
+    def record(self) -> None:
+        if self.context.state is None:
+            return
+        folder = self.context.state / "places"
+        folder.mkdir(parents=True, exist_ok=True)
+        record = {"build": build_of(self.context.exe, self.context.platform), "places": self.places}
+        (folder / f"{self.name}.json").write_text(json.dumps(record, indent=1) + "\n")

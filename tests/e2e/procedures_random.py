@@ -1,0 +1,47 @@
+"""A procedure for seeded random data files: each one start of the tool, checked against the
+independent rendering of reference.py."""
+
+from checker import PLACE, Checker
+from expected import label_of
+from procedures import Step, procedure
+from random_files import KINDS, Ran, check_files
+from rows import Report
+
+
+@procedure(honours=("stdout", "label"))
+class RandomFiles:
+    """count seeded random data files of a kind (random_files.py), one start each with the row's
+    standard output: each must come out as the independent rendering (reference.py) says, with
+    its status, output and report. The seed is the row's own unless FLOWSHOP_RANDOM_SEED gives
+    another; a failure prints it, the file's index and bytes, and the first difference. The
+    label is the statement where a bad number fails; its places are recorded."""
+
+    kind: str
+    seed: int
+    count: int = 50
+
+    def __post_init__(self) -> None:
+        # Checked as the table loads, like every other word of a row.
+        if self.kind not in KINDS:
+            raise SystemExit(f"random files of kind {self.kind!r}: none of {', '.join(KINDS)}")
+
+    def run(self, step: Step) -> None:
+        context = step.context
+        module = context.module(context.exe).encode()
+        label = label_of(step.row.label)
+
+        def start(work) -> Ran:
+            outcome = step.tool.start(step.start(cwd=work))
+            place = PLACE.search(outcome.err)
+            if place:
+                step.checker.places.append({"label": label, "place": place.group(1).decode(), "run": "a random file"})
+            return Ran(outcome.status, outcome.out, outcome.err)
+
+        def report(message: str) -> bytes:
+            return Report("EInOutError", message).text(context.platform.name)
+
+        def normal(err: bytes) -> bytes:
+            return Checker.normal_stderr(err, module)
+
+        # check_files prints each problem with the seed and the file; the row fails on any.
+        step.checker.problems += check_files(self.kind, self.seed, self.count, step.work, start, report, normal)
