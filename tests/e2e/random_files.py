@@ -287,7 +287,12 @@ def check_files(
         data, want = make(kind, seed, index)
         failing += want.status != 0
         (work / "data.txt").write_bytes(data)
-        ran = start(work)
+        try:
+            ran = start(work)
+        except BaseException:  # a start that never ended, say: which file it was is all the news
+            say(f"FAIL: {kind} file {index} of seed {seed}: data.txt is {shortened(data)}")
+            say(f"  to make it again: python3 tests/e2e/random_files.py write {kind} {seed} {index} > data.txt")
+            raise
         wrong = []
         if ran.status != want.status:
             wrong.append(f"exit status {ran.status}, expected {want.status}")
