@@ -13,8 +13,10 @@ again alone.
 Only Python's standard library.
 """
 
+import concurrent.futures
 import os
 import random
+import shutil
 import sys
 from dataclasses import dataclass
 from pathlib import Path
@@ -29,6 +31,8 @@ SEED_VARIABLE = "FLOWSHOP_RANDOM_SEED"
 # A file whose output would pass this many bytes is drawn again: every platform must run a row's
 # files in seconds.
 OUTPUT_LIMIT = 200_000
+# Starts of the tool side by side.
+WORKERS = 2
 INT_MIN, INT_MAX = -(2**31), 2**31 - 1
 
 
@@ -265,6 +269,18 @@ def first_difference(got: bytes, want: bytes) -> str:
     )
 
 
+def problems_of(ran: Ran, want: reference.Expected, report: Callable[[str], bytes], normal) -> List[str]:
+    wrong = []
+    if ran.status != want.status:
+        wrong.append(f"exit status {ran.status}, expected {want.status}")
+    if ran.out != want.stdout:
+        wrong.append("stdout: " + first_difference(ran.out, want.stdout))
+    want_err = report(want.message) if want.message else b""
+    if normal(ran.err) != want_err:
+        wrong.append(f"stderr is {ran.err!r}, expected {want_err!r}")
+    return wrong
+
+
 def check_files(
     kind: str,
     own_seed: int,
@@ -274,42 +290,49 @@ def check_files(
     report: Callable[[str], bytes],
     normal: Callable[[bytes], bytes],
     say: Callable[[str], None] = print,
+    workers: int = WORKERS,
 ) -> List[str]:
-    """Runs count files of a kind through the tool, one start each in work with data.txt there;
-    returns the problems. report(message) is the expected standard error for a failure message,
-    normal(err) the tool's standard error with what differs by platform (module, place) blanked."""
+    """Runs count files of a kind through the tool, each in a folder of its own under work with
+    data.txt there, workers starts at a time; returns the problems. start(folder) starts the tool
+    there; report(message) is the expected standard error for a failure message, normal(err) the
+    tool's standard error with what differs by platform (module, place) blanked."""
     if kind not in KINDS:
         raise SystemExit(f"random files of kind {kind!r}: none of {KINDS}")
     seed = seed_of(own_seed)
+    files = [make(kind, seed, index) for index in range(count)]
+    failing = sum(want.status != 0 for _, want in files)
+
+    def run(index: int) -> Ran:
+        folder = work / f"file-{index}"
+        folder.mkdir()
+        (folder / "data.txt").write_bytes(files[index][0])
+        ran = start(folder)
+        shutil.rmtree(folder)
+        return ran
+
+    def name(index: int) -> str:
+        return f"{kind} file {index} of seed {seed}: data.txt is {shortened(files[index][0])}"
+
+    again = f"  to make it again: python3 tests/e2e/random_files.py write {kind} {seed} {{}} > data.txt"
     problems = []
-    failing = 0
-    for index in range(count):
-        data, want = make(kind, seed, index)
-        failing += want.status != 0
-        (work / "data.txt").write_bytes(data)
-        try:
-            ran = start(work)
-        except BaseException:  # a start that never ended, say: which file it was is all the news
-            say(f"FAIL: {kind} file {index} of seed {seed}: data.txt is {shortened(data)}")
-            say(f"  to make it again: python3 tests/e2e/random_files.py write {kind} {seed} {index} > data.txt")
-            raise
-        wrong = []
-        if ran.status != want.status:
-            wrong.append(f"exit status {ran.status}, expected {want.status}")
-        if ran.out != want.stdout:
-            wrong.append("stdout: " + first_difference(ran.out, want.stdout))
-        want_err = report(want.message) if want.message else b""
-        if normal(ran.err) != want_err:
-            wrong.append(f"stderr is {ran.err!r}, expected {want_err!r}")
-        if wrong:
-            say(f"FAIL: {kind} file {index} of seed {seed}: data.txt is {shortened(data)}")
-            for problem in wrong:
-                say(f"  {problem}")
-            say(
-                f"  to make it again: python3 tests/e2e/random_files.py write {kind} {seed} {index} > data.txt"
-                f" (or {SEED_VARIABLE}={seed} for the whole row)"
-            )
-            problems += [f"{kind} file {index} of seed {seed}: {problem}" for problem in wrong]
+    # Each start mostly waits for the platform (wine, node) to start; starts side by side hide
+    # part of that wait.
+    with concurrent.futures.ThreadPoolExecutor(workers) as pool:
+        for index, outcome in enumerate([pool.submit(run, index) for index in range(count)]):
+            try:
+                ran = outcome.result()
+            except BaseException:  # a start that never ended, say: which file it was is all the news
+                say(f"FAIL: {name(index)}")
+                say(again.format(index))
+                pool.shutdown(cancel_futures=True)
+                raise
+            wrong = problems_of(ran, files[index][1], report, normal)
+            if wrong:
+                say(f"FAIL: {name(index)}")
+                for problem in wrong:
+                    say(f"  {problem}")
+                say(again.format(index) + f" (or {SEED_VARIABLE}={seed} for the whole row)")
+                problems += [f"{kind} file {index} of seed {seed}: {problem}" for problem in wrong]
     say(
         f"{'FAIL' if problems else 'ok'}: {count} {kind} files of seed {seed}, {failing} of them with a bad number;"
         f" {len(problems)} problem(s)"
