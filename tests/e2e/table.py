@@ -10,7 +10,7 @@ from pathlib import Path
 from typing import List, Optional
 
 import statements
-from platforms import NEEDS, PLATFORMS, TRAITS, Native
+from platforms import PLATFORMS, TRAITS, Native
 from procedures import REGISTRY, ROW_FIELDS, OneStart
 from rows import STDIN_MODES, STDOUT_MODES, Report, Run
 
@@ -92,7 +92,6 @@ def needs(row: Run) -> set:
         wanted.add("signals")
     if row.user:
         wanted.add("users")  # only as root: see skip_reason
-    assert wanted <= set(NEEDS), wanted - set(NEEDS)
     return wanted
 
 
