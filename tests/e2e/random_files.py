@@ -44,8 +44,8 @@ def small_time(rng: random.Random) -> int:
 
 
 def any_time(rng: random.Random) -> int:
-    """Mostly small times; now and then negative, wide in the tables, or far out (whose output the
-    size limit keeps small)."""
+    """Mostly small times; now and then negative, wide in the tables, or far out (a file whose
+    output that makes too large is drawn again)."""
     pick = rng.random()
     if pick < 0.75:
         return small_time(rng)

@@ -1,5 +1,5 @@
 """An independent rendering of what flowshop makes of a data file: its exit status, standard output
-and failure message, written from the tool's documented behaviour and sharing no code with it.
+and failure message, written from what the tool must do and sharing no code with it.
 
   reference.py DATA_FILE    writes the expected standard output; exit status and message as the tool's
 
