@@ -39,6 +39,10 @@ mergeInto(LibraryManager.library, {
       Ends = new Int32Array(3 * EndCount);
       for (var I = 0; I < EndCount; ++I) Ends.set(Records.subarray(4 * I, 4 * I + 3), 3 * I);
     }
+    var BadNumber = null;
+    if (Token) {
+      BadNumber = {code: 106, line: BadLine, column: BadColumn, token: HEAPU8.slice(Token, Token + TokenLength)};
+    }
     var JobLines = new Uint32Array(3 * JobCount);
     JobLines.set(HEAPU32.subarray(Lines >> 2, (Lines >> 2) + Math.min(LineCount, 3 * JobCount)));
     Host.figures({
@@ -46,7 +50,7 @@ mergeInto(LibraryManager.library, {
       lines: JobLines,
       ordered: List(Ordered, OrderedCount),
       endTimes: Ends,
-      error: Token ? {code: 106, line: BadLine, column: BadColumn, token: HEAPU8.slice(Token, Token + TokenLength)} : null,
+      error: BadNumber,
       status: Status,
     });
   },

@@ -1,5 +1,5 @@
-// The figures the WebAssembly engine hands its host beside the output: the example, every case
-// folder, a few inline files and a run out of memory.
+// The figures the WebAssembly engine hands its host beside the output (the example, every case
+// folder, a few inline files and a run out of memory), and the memory host the engine supplies.
 // Usage: FLOWSHOP_ENGINE=ENGINE FLOWSHOP_SMALL_ENGINE=ENGINE_WITH_32_MB node --test engine.test.mjs
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -23,39 +23,20 @@ const Engine = EngineAt('FLOWSHOP_ENGINE');
 // data.txt as a folder: the code a host answers for it.
 const Folder = Symbol('folder');
 
-// One run with data.txt (bytes, null for none, or Folder) and standard input in memory.
-async function RunOn(Data, Stdin = new Uint8Array(0), Which = Engine) {
-  const DataHandle = 3;
-  const At = {[DataHandle]: 0, 0: 0};
-  const Streams = {1: [], 2: []};
-  const Calls = [];
-  const Host = {
-    isConsole: () => false,
-    open(Name) {
-      if (Name !== 'data.txt' || Data === null) return -2;
-      if (Data === Folder) return -5;
-      At[DataHandle] = 0;
-      return DataHandle;
-    },
-    read(Handle, Into) {
-      const Source = Handle === DataHandle ? Data : Stdin;
-      const Count = Math.min(Into.length, Source.length - At[Handle]);
-      Into.set(Source.subarray(At[Handle], At[Handle] + Count));
-      At[Handle] += Count;
-      return Count;
-    },
-    close: () => 0,
-    write(Handle, Bytes) {
-      Streams[Handle].push(Buffer.from(Bytes));
-      return 0;
-    },
-    figures(Figures) {
-      Calls.push(Figures);
-    },
+// One run with data.txt (bytes, null for none, or Folder) and standard input in the engine's
+// own memory host.
+async function RunOn(Data, Stdin = null, Which = Engine) {
+  const Host = Which.MemoryHost(Data === Folder ? null : Data, Stdin);
+  if (Data === Folder) Host.open = () => -5;
+  let Calls = 0;
+  const Keep = Host.figures;
+  Host.figures = Figures => {
+    ++Calls;
+    Keep(Figures);
   };
   const Status = await Which.Run(Host);
-  assert.equal(Calls.length, 1, 'figures handed over exactly once');
-  return {Status, Out: Buffer.concat(Streams[1]), Err: Buffer.concat(Streams[2]), Figures: Calls[0]};
+  assert.equal(Calls, 1, 'figures handed over exactly once');
+  return {Status, Out: Buffer.from(Host.Output()), Err: Buffer.from(Host.Errors()), Figures: Host.Figures};
 }
 
 const Bytes = Text => new Uint8Array(Buffer.from(Text, 'latin1'));
@@ -143,12 +124,13 @@ for (const Name of fs.readdirSync(CasesFolder).sort()) {
     const Read = File => (fs.existsSync(path.join(Where, File)) ? fs.readFileSync(path.join(Where, File)) : null);
     const Setup = Read('setup');
     const Data = Setup !== null && Setup.toString().trim() === 'dir' ? Folder : Read('data.txt');
-    const Run = await RunOn(Data, Read('stdin') ?? new Uint8Array(0));
+    const Run = await RunOn(Data, Read('stdin'));
     const Status = Number(Read('status').toString());
     assert.equal(Run.Status, Status, 'exit status');
     assert.equal(Run.Figures.status, Status, 'the status in the figures');
     assert.deepEqual(Run.Out, Read('stdout'), 'stdout');
-    const Report = Run.Err.toString('latin1').replace(/ module flowshop at [0-9A-F]{8}\./, ' module MODULE at XXXXXXXX.');
+    const Report =
+        Run.Err.toString('latin1').replace(/ module flowshop at [0-9A-F]{8}\./, ' module MODULE at XXXXXXXX.');
     assert.equal(Report, (Read('stderr') ?? Buffer.alloc(0)).toString('latin1'), 'stderr');
     assert.equal(Run.Figures.lines.length, (Run.Figures.jobs.length / 4) * 3, 'lines for every job');
     if (Status === 0) {
@@ -211,9 +193,10 @@ for (const Case of InlineCases) {
 }
 
 test('a run out of memory still hands over its figures', async () => {
-  const Run = await RunOn(Bytes('1 1 1\n'.repeat(3000000)), undefined, EngineAt('FLOWSHOP_SMALL_ENGINE'));
+  const Run = await RunOn(Bytes('1 1 1\n'.repeat(3000000)), null, EngineAt('FLOWSHOP_SMALL_ENGINE'));
   assert.equal(Run.Status, 1);
-  assert.match(Run.Err.toString(), /^Exception EOutOfMemory in module flowshop at [0-9A-F]{8}\.\r\nOut of memory\.\r\n\r\n$/);
+  assert.match(
+      Run.Err.toString(), /^Exception EOutOfMemory in module flowshop at [0-9A-F]{8}\.\r\nOut of memory\.\r\n\r\n$/);
   const Figures = Run.Figures;
   assert.equal(Figures.status, 1);
   assert.equal(Figures.error, null);
@@ -223,6 +206,37 @@ test('a run out of memory still hands over its figures', async () => {
   assert.ok(Jobs > 1000, 'jobs were read before memory ran out');
   assert.equal(Figures.lines.length, 3 * Jobs);
   // Every job recorded is line n; a job whose lines could not be kept has zeros.
-  for (const I of [0, 1, Jobs - 2]) assert.deepEqual(Array.from(Figures.lines.subarray(3 * I, 3 * I + 3)), [I + 1, I + 1, 0]);
+  for (const I of [0, 1, Jobs - 2])
+    assert.deepEqual(Array.from(Figures.lines.subarray(3 * I, 3 * I + 3)), [I + 1, I + 1, 0]);
   assert.deepEqual(Array.from(Figures.jobs.subarray(0, 8)), [1, 1, 1, 1, 1, 1, 1, 2]);
+});
+
+// The memory host's output, grown many times over, against every write kept apart.
+test('the memory host keeps a large output whole and tells its size after each write', async () => {
+  let Data = '';
+  for (let Job = 0; Job < 300; ++Job) Data += (Job % 9) + 1 + ' ' + ((Job * 7) % 9) + ' ' + ((Job * 5) % 9) + '\r\n';
+  const Writes = [];
+  const Sizes = [];
+  const Host = Engine.MemoryHost(Bytes(Data), null, Size => Sizes.push(Size));
+  const Write = Host.write;
+  Host.write = (Handle, Given) => {
+    Writes.push(Buffer.from(Given));
+    return Write(Handle, Given);
+  };
+  assert.equal(await Engine.Run(Host), 0);
+  const Whole = Buffer.concat(Writes);
+  assert.ok(Whole.length > 4 << 16, 'the output outgrows the first buffer several times');
+  assert.deepEqual(Buffer.from(Host.Output()), Whole);
+  assert.equal(Host.Errors().length, 0);
+  assert.equal(Sizes.length, Writes.length);
+  assert.equal(Sizes[Sizes.length - 1], Whole.length);
+  assert.ok(Whole.toString('latin1').startsWith('INPUT:\r\n'));
+});
+
+test('the memory host reads no data file when there is none', async () => {
+  const Run = await RunOn(null);
+  assert.equal(Run.Status, 1);
+  assert.match(
+      Run.Err.toString(), /^Exception EInOutError in module flowshop at [0-9A-F]{8}\.\r\nFile not found\.\r\n\r\n$/);
+  assert.equal(Run.Out.length, 0);
 });
