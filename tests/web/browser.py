@@ -159,7 +159,7 @@ def drop(page):
 
 def served(page):
     # From a static web server as from file://.
-    server = subprocess.Popen([sys.executable, "-m", "http.server", "--bind", "127.0.0.1", "0"], cwd=page.site,
+    server = subprocess.Popen([sys.executable, "-u", "-m", "http.server", "--bind", "127.0.0.1", "0"], cwd=page.site,
                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     try:
         port = re.search(r"port (\d+)", server.stdout.readline()).group(1)

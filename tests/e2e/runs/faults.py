@@ -28,6 +28,8 @@ DATA_FILE_FAULTS = [
     ("data-end-test-fails", "read at the end", "EIO", EXAMPLE, "the end-of-data test"),
     ("data-close-fails", "close", "EIO", EXAMPLE, "close the data file"),
     ("data-open-interrupted", "open", "EINTR", EXAMPLE, None),
+    # A signal during the close: the descriptor is gone all the same, the close counts as done.
+    ("data-close-interrupted", "close", "EINTR", EXAMPLE, None),
     ("data-read-interrupted", "read in a record", "EINTR", Case(LONG), None),
 ]
 
