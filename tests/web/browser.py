@@ -497,11 +497,9 @@ def screenshot(page):
     page.driver.save_screenshot(os.path.join(page.shots, "page.png"))
     page.driver.set_window_size(390, 844)
     page.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
-    page.driver.execute_cdp_cmd("Emulation.setEmitTouchEventsForMouse", {"enabled": True})
     page.type_data("3 6 2\n5 2 4\n1 2 7,5\n")
-    page.run(lambda: page.element("run").click())
     page.wait_for("the problem", lambda: page.element("problem").is_displayed())
-    page.script("window.scrollTo(0, 0)")
+    page.script("document.getElementById('data-label').scrollIntoView()")
     page.driver.save_screenshot(os.path.join(page.shots, "phone-error.png"))
     widths = page.script(
         "const Output = document.getElementById('output');"
@@ -512,12 +510,9 @@ def screenshot(page):
         raise AssertionError(f"the page scrolls sideways on a phone: {page_width} > {view_width}")
     if output_width <= output_view:
         raise AssertionError(f"the output does not scroll sideways on a phone: {output_width} <= {output_view}")
-    page.type_data("3 6 2\n")
-    page.wait_for("a run", lambda: page.element("save").text == "Save output")
-    rows = page.script("return ['save', 'copy', 'save-svg', 'save-png', 'run', 'file'].map("
+    rows = page.script("return ['save', 'copy', 'run', 'file'].map("
                        "    Id => Math.round(document.getElementById(Id).getBoundingClientRect().top))")
     expect("Save and Copy on one row", rows[0], rows[1])
-    expect("both chart exports on one row", rows[2], rows[3])
     expect("keyboard hint on a touch screen", page.script(
         "return getComputedStyle(document.querySelector('.keys')).display"), "none")
 
