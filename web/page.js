@@ -6,9 +6,10 @@
 const ShownBytes = 1 << 20;
 // How often the worker tells how much it has written.
 const ProgressBytes = 1 << 22;
-// Edits of data up to this size run by themselves after a short pause; larger data waits for Run.
+// Edits of data up to this size run by themselves once typing pauses (a burst of keys is one run);
+// larger data waits for Run.
 const LiveBytes = 8192;
-const LivePause = 250;
+const LivePause = 20;
 // The working order is written out up to this many jobs; the table holds the rest.
 const OrderShown = 60;
 // The chart: one row a job, drawn in blocks as they scroll into view.

@@ -341,7 +341,7 @@ def live(page):
     page.script("const Area = document.getElementById('data'); Area.value = arguments[0];"
                 "Area.dispatchEvent(new Event('input'));", big)
     expect("waits", page.element("status").text, "Press Run to see the results: data over 8,192 bytes waits for it.")
-    time.sleep(1)  # four times the pause: a live run would have started
+    time.sleep(1)  # fifty times the pause: a live run would have started
     expect("output kept", page.shown(), as_shown(page.case("zero-times", "stdout")))
     page.run(lambda: page.element("run").click())
     expect("makespan after Run", page.element("makespan").text, "All jobs done at 2,002.")
