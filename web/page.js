@@ -22,55 +22,18 @@ const Machines = ['A', 'B', 'C'];
 function WorkerMain(FlowshopEngine, ProgressBytes) {
   const Engine = FlowshopEngine();
   self.onmessage = function(Message) {
-    const Data = Message.data;
-    const DataHandle = 3;
-    let Pos = 0;
-    let Out = new Uint8Array(1 << 16);
-    let OutSize = 0;
-    let Err = new Uint8Array(0);
     let NextProgress = ProgressBytes;
-    let Figures = null;
-    const Host = {
-      isConsole: () => false,
-      open(Name) {
-        Pos = 0;
-        return Name === 'data.txt' ? DataHandle : -2;
-      },
-      // Standard input is at its end: the wait for Enter ends at once.
-      read(Handle, Into) {
-        if (Handle !== DataHandle) return 0;
-        const Count = Math.min(Into.length, Data.length - Pos);
-        Into.set(Data.subarray(Pos, Pos + Count));
-        Pos += Count;
-        return Count;
-      },
-      close: () => 0,
-      write(Handle, Bytes) {
-        if (Handle === 2) {
-          const Joined = new Uint8Array(Err.length + Bytes.length);
-          Joined.set(Err);
-          Joined.set(Bytes, Err.length);
-          Err = Joined;
-          return 0;
-        }
-        if (OutSize + Bytes.length > Out.length) {
-          const Larger = new Uint8Array(Math.max(Out.length * 2, OutSize + Bytes.length));
-          Larger.set(Out.subarray(0, OutSize));
-          Out = Larger;
-        }
-        Out.set(Bytes, OutSize);
-        OutSize += Bytes.length;
-        if (OutSize >= NextProgress) {
-          self.postMessage({progress: OutSize});
-          NextProgress += ProgressBytes;
-        }
-        return 0;
-      },
-      figures: Record => Figures = Record,
-    };
+    // Standard input is at its end: the wait for Enter ends at once.
+    const Host = Engine.MemoryHost(Message.data, null, Size => {
+      if (Size < NextProgress) return;
+      self.postMessage({progress: Size});
+      NextProgress += ProgressBytes;
+    });
     Engine.Run(Host).then(
-        Status => self.postMessage({status: Status, out: Out.subarray(0, OutSize), err: Err, figures: Figures},
-                                   [Out.buffer]),
+        Status => {
+          const Out = Host.Output();
+          self.postMessage({status: Status, out: Out, err: Host.Errors(), figures: Host.Figures}, [Out.buffer]);
+        },
         Failure => self.postMessage({failure: String((Failure && Failure.stack) || Failure)}));
   };
 }

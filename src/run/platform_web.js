@@ -1,5 +1,6 @@
 // The host calls of platform_web.cpp, passed on to Module.host (supplied by the page's worker or
-// by node), and the return address that tells one failing statement from another.
+// by node), the run's figures handed to the host, and the return address that tells one failing
+// statement from another.
 mergeInto(LibraryManager.library, {
   HostOpenStdOutput: function(IsConsole) {
     HEAP8[IsConsole] = Module['host'].isConsole() ? 1 : 0;
@@ -20,6 +21,38 @@ mergeInto(LibraryManager.library, {
   },
   HostWrite: function(Handle, Bytes, Size) {
     return Module['host'].write(Handle, HEAPU8.subarray(Bytes, Bytes + Size));
+  },
+  // Copies what the run computed out of its memory into one object for a host that takes it
+  // (Host.figures), once, as the run ends. The lists are the C++ records as they are: jobs A, B, C
+  // and Num; end times A, B and C of each record (its fourth number is unused). A job whose
+  // lines could not be kept (memory ran out) has all three 0.
+  HostFigures: function(Jobs, JobCount, Lines, LineCount, Ordered, OrderedCount, EndTimes, EndCount, BadLine,
+                        BadColumn, Token, TokenLength, Status) {
+    var Host = Module['host'];
+    if (typeof Host.figures !== 'function') return;
+    function List(At, Count) {
+      return At ? HEAP32.slice(At >> 2, (At >> 2) + 4 * Count) : null;
+    }
+    var Ends = null;
+    if (EndTimes) {
+      var Records = List(EndTimes, EndCount);
+      Ends = new Int32Array(3 * EndCount);
+      for (var I = 0; I < EndCount; ++I) Ends.set(Records.subarray(4 * I, 4 * I + 3), 3 * I);
+    }
+    var BadNumber = null;
+    if (Token) {
+      BadNumber = {code: 106, line: BadLine, column: BadColumn, token: HEAPU8.slice(Token, Token + TokenLength)};
+    }
+    var JobLines = new Uint32Array(3 * JobCount);
+    JobLines.set(HEAPU32.subarray(Lines >> 2, (Lines >> 2) + Math.min(LineCount, 3 * JobCount)));
+    Host.figures({
+      jobs: List(Jobs, JobCount) || new Int32Array(0),
+      lines: JobLines,
+      ordered: List(Ordered, OrderedCount),
+      endTimes: Ends,
+      error: BadNumber,
+      status: Status,
+    });
   },
   // Thrown through every WebAssembly frame; the engine's Run catches it and answers the status.
   HostEnd: function(Status) {

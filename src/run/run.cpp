@@ -5,6 +5,7 @@
 #include "report/tables.h"
 #include "run/datafile.h"
 #include "run/failure.h"
+#include "run/platform.h"
 #include "run/textout.h"
 #include "schedule/schedule.h"
 
@@ -27,11 +28,14 @@ void WaitForEnter() {
 
 int Run() {
   PrepareProcess();
-  ReadDataFile(Jobs);
+  ShareList(TRunList::Jobs, Jobs);
+  ReadDataFile(Jobs, JobNote());
   OrderJobs(Jobs, Ordered);
+  ShareList(TRunList::Ordered, Ordered);
   PrintTable(StdOut, "INPUT:", Jobs);
   PrintTable(StdOut, "RESULT:", Ordered);
   BuildEndTimes(Ordered, EndTimes);
+  ShareList(TRunList::EndTimes, EndTimes);
   PrintChart(StdOut, Ordered, EndTimes);
   WaitForEnter();
   // The last bytes of a file or pipe go now; losing them is a failure like any other.

@@ -1,6 +1,8 @@
 // Reading text records: opening, blocks, tokens and lines.
 #include "run/textin.h"
 
+#include <cstring>
+
 #include "run/failure.h"
 
 namespace {
@@ -18,6 +20,12 @@ int HexDigit(std::uint8_t Byte) {
   return -1;
 }
 
+// Called with Pos on an LF about to be consumed: the next line starts after it.
+inline void StartLine(TTextIn& In) {
+  ++In.Line;
+  In.LineStart = In.BufferStart + In.Pos + 1;
+}
+
 bool IsHexPrefix(const std::uint8_t* Token, std::size_t Length, std::size_t At) {
   const std::uint8_t First = Token[At];
   if (First == '$' || First == 'x' || First == 'X') return true;
@@ -26,7 +34,14 @@ bool IsHexPrefix(const std::uint8_t* Token, std::size_t Length, std::size_t At) 
 
 }  // namespace
 
-TTextIn NewTextIn(TSource Source) { return TTextIn{Source, true, false, 0, 0, {}}; }
+TTextIn NewTextIn(TSource Source) {
+  TTextIn In{};
+  In.Source = Source;
+  In.IsOpen = true;
+  In.Line = 1;
+  In.BadAt = TTextPlace{1, 1};
+  return In;
+}
 
 void OpenText(TTextIn& In, const char* Name) {
   In = NewTextIn(TSource{ReadSystem, CloseSystem, NoHandle, nullptr});
@@ -75,6 +90,7 @@ void Refill(TTextIn& In) {
     In.Buffer[0] = EndMark;
     Got = 1;
   }
+  In.BufferStart += In.Fill;
   In.Pos = 0;
   In.Fill = Got;
 }
@@ -83,8 +99,12 @@ std::int32_t ReadInteger(TTextIn& In) {
   std::uint8_t Byte;
   for (;;) {
     Byte = PeekByte(In);
-    if (Byte == EndMark) return 0;
     if (Byte > ' ') break;
+    // The commonest blank, a space, passes with no further test.
+    if (Byte != ' ') {
+      if (Byte == EndMark) return 0;
+      if (Byte == '\n') StartLine(In);
+    }
     ++In.Pos;
   }
   std::uint8_t Token[MaxTokenLength];
@@ -97,6 +117,11 @@ std::int32_t ReadInteger(TTextIn& In) {
   }
   std::int32_t Value = 0;
   if (!ParseInteger(Token, Length, Value)) {
+    // The token lies just before Pos, on the line being read; a column past 2^32 - 1 stays there.
+    const std::uint64_t Column = In.BufferStart + In.Pos - Length - In.LineStart + 1;
+    In.BadAt = TTextPlace{In.Line, Column > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(Column)};
+    In.BadLength = static_cast<std::uint32_t>(Length);
+    std::memcpy(In.BadToken, Token, Length);
     StoreCode(CodeBadNumber);
     return 0;
   }
@@ -104,12 +129,19 @@ std::int32_t ReadInteger(TTextIn& In) {
 }
 
 void SkipLine(TTextIn& In) {
+  bool Skipped = false;
   for (;;) {
     const std::uint8_t Byte = PeekByte(In);
-    if (Byte == EndMark) return;
+    if (Byte == EndMark) break;
+    if (Byte == '\n') {
+      StartLine(In);
+      ++In.Pos;
+      break;
+    }
+    Skipped |= Byte > ' ';
     ++In.Pos;
-    if (Byte == '\n') return;
   }
+  In.SkippedText = Skipped;
 }
 
 bool ParseInteger(const std::uint8_t* Token, std::size_t Length, std::int32_t& Value) {

@@ -20,6 +20,12 @@ inline constexpr std::uint32_t InputBufferSize = 128;
 inline constexpr std::uint8_t EndMark = 26;
 inline constexpr std::size_t MaxTokenLength = 32;
 
+// A place in the text: the 1-based line and the 1-based byte column in it. Only an LF ends a line.
+struct TTextPlace {
+  std::uint32_t Line;
+  std::uint32_t Column;
+};
+
 struct TTextIn {
   TSource Source;
   bool IsOpen;
@@ -27,6 +33,19 @@ struct TTextIn {
   std::uint32_t Pos;
   std::uint32_t Fill;
   std::uint8_t Buffer[InputBufferSize];
+  // Where the reading stands, so that every number can be traced to its line (the page shows
+  // it): the line being read, counted from 1 (wrapping past 2^32 lines), and the offsets in the
+  // data of Buffer[0] and of that line's first byte. Right after ReadInteger, Line is the line its
+  // token began on, or where it met the end of data: a token holds no line end.
+  std::uint32_t Line;
+  std::uint64_t BufferStart;
+  std::uint64_t LineStart;
+  // Whether the last SkipLine passed over any byte above 32: numbers or words were dropped.
+  bool SkippedText;
+  // The last token that was no number, cut to MaxTokenLength bytes, and where it began.
+  TTextPlace BadAt;
+  std::uint32_t BadLength;
+  std::uint8_t BadToken[MaxTokenLength];
 };
 
 // A record already open on Source.
@@ -53,10 +72,11 @@ inline std::uint8_t PeekByte(TTextIn& In) {
 inline bool EndOfData(TTextIn& In) { return PeekByte(In) == EndMark; }
 
 // Skips bytes 0 to 32 across lines, then converts a token of at most 32 bytes. Gives 0 at the
-// end of data; a bad token stores CodeBadNumber.
+// end of data; a bad token stores CodeBadNumber and is kept in BadToken with its place.
 std::int32_t ReadInteger(TTextIn& In);
 
-// Discards bytes up to and including the next LF, or up to the end of data.
+// Discards bytes up to and including the next LF, or up to the end of data; SkippedText tells
+// whether any of them was above 32.
 void SkipLine(TTextIn& In);
 
 // Converts one token: an optional sign, then decimal digits within the 32-bit range, or a

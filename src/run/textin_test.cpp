@@ -199,6 +199,196 @@ TEST(TextIn, PhysicalEndIsAskedOnce) {
   EXPECT_EQ(Memory.Reads, 2u);
 }
 
+// Where each token began. The tokens are words, so that each is a bad token, kept with its
+// place; a last read meets the end of data, on EndLine.
+struct TPlacesCase {
+  const char* Name;
+  std::string Bytes;
+  std::vector<TTextPlace> Expected;
+  std::uint32_t EndLine;
+};
+
+std::vector<TPlacesCase> PlacesCases() {
+  return {
+      {"first token", "w", {{1, 1}}, 1},
+      {"after blank lines", "\n\n  w", {{3, 3}}, 3},
+      {"CR LF ends a line", "\r\n\r\nw v\r\n", {{3, 1}, {3, 3}}, 4},
+      {"LF ends a line", "w\nv\n", {{1, 1}, {2, 1}}, 3},
+      {"a lone CR ends no line", "w\rv\ru", {{1, 1}, {1, 3}, {1, 5}}, 1},
+      {"token split after 32 bytes", std::string(32, 'w') + "v u\n", {{1, 1}, {1, 33}, {1, 35}}, 2},
+      {"control bytes count as columns", "\t\x01 w", {{1, 4}}, 1},
+      {"the end of data in a line", "w\n  ", {{1, 1}}, 2},
+      {"a byte-order mark",
+       "\xEF\xBB\xBF"
+       "1\n",
+       {{1, 1}},
+       2},
+  };
+}
+
+std::string PlaceText(const TTextPlace& Place) {
+  return std::to_string(Place.Line) + ':' + std::to_string(Place.Column) + ' ';
+}
+
+TEST(TextIn, TokenPlacesAtEveryBlockSize) {
+  const TThrowingFailures Failures;
+  for (const TPlacesCase& Case : PlacesCases()) {
+    std::string Wanted;
+    for (const TTextPlace& Place : Case.Expected) Wanted += PlaceText(Place);
+    for (const std::uint32_t BlockSize : {1u, 5u, 128u}) {
+      TMemorySource Memory{Case.Bytes, BlockSize};
+      TTextIn In = NewTextIn(MemorySource(Memory));
+      std::string Got;
+      for (std::size_t I = 0; I < Case.Expected.size(); ++I) {
+        ReadInteger(In);
+        EXPECT_EQ(PendingIoCode, CodeBadNumber) << Case.Name;
+        PendingIoCode = 0;
+        Got += PlaceText(In.BadAt);
+        EXPECT_EQ(In.Line, In.BadAt.Line) << Case.Name << ": the line right after the token";
+      }
+      EXPECT_EQ(Got, Wanted) << Case.Name << ", blocks of " << BlockSize;
+      ReadInteger(In);
+      EXPECT_TRUE(EndOfData(In)) << Case.Name;
+      EXPECT_EQ(In.Line, Case.EndLine) << Case.Name << ", blocks of " << BlockSize << ": the end of data";
+      EXPECT_EQ(PendingIoCode, 0) << Case.Name;
+    }
+  }
+}
+
+// What the data file's reader tells of each job.
+struct TNoted {
+  std::uint32_t FirstLine;
+  std::uint32_t LastLine;
+  bool Dropped;
+};
+
+std::vector<TNoted> Noted;
+bool NotedBadNumber = false;
+TTextPlace NotedBadAt{};
+std::string NotedToken;
+
+void NoteInto(const TTextIn& In, std::uint32_t FirstLine, std::uint32_t LastLine, bool BadNumber) {
+  Noted.push_back(TNoted{FirstLine, LastLine, In.SkippedText});
+  NotedBadNumber = BadNumber;
+  if (BadNumber) {
+    NotedBadAt = In.BadAt;
+    NotedToken.assign(reinterpret_cast<const char*>(In.BadToken), In.BadLength);
+  }
+}
+
+struct TLinesCase {
+  const char* Name;
+  std::string Bytes;
+  std::vector<TNoted> Expected;
+};
+
+std::vector<TLinesCase> LinesCases() {
+  return {
+      {"numbers after the third dropped", "1 2 3 9 9\n", {{1, 1, true}}},
+      {"blanks after the third kept", "1 2 3   \n", {{1, 1, false}}},
+      {"a word dropped", "1 2 3 machines\n", {{1, 1, true}}},
+      {"CR LF lines", "1 2 3\r\n4 5 6\r\n", {{1, 1, false}, {2, 2, false}}},
+      {"a job across two lines", "4 9\n7 2 8\n", {{1, 2, true}}},
+      {"across a blank line", "4\n\n9 7\n1 1 1\n", {{1, 3, false}, {4, 4, false}}},
+      {"lone CRs join lines", "1 2 3\r4 5 6\r\n7 8 9\n", {{1, 1, true}, {2, 2, false}}},
+      {"missing numbers end where the data ends", "1 2 3\n4\n\n", {{1, 1, false}, {2, 4, false}}},
+      {"the job of a trailing blank line", "1 2 3\n\n", {{1, 1, false}, {3, 3, false}}},
+      {"last line unended", "1 2 3\n4 5 6", {{1, 1, false}, {2, 2, false}}},
+  };
+}
+
+TEST(ReadJobs, JobLinesAtEveryBlockSize) {
+  const TThrowingFailures Failures;
+  for (const TLinesCase& Case : LinesCases()) {
+    for (const std::uint32_t BlockSize : {1u, 5u, 128u}) {
+      TMemorySource Memory{Case.Bytes, BlockSize};
+      TTextIn In = NewTextIn(MemorySource(Memory));
+      PArray Jobs;
+      Noted.clear();
+      ReadJobs(In, Jobs, NoteInto);
+      ASSERT_EQ(Noted.size(), Case.Expected.size()) << Case.Name << ", blocks of " << BlockSize;
+      for (std::size_t I = 0; I < Noted.size(); ++I) {
+        const TNoted& Got = Noted[I];
+        const TNoted& Want = Case.Expected[I];
+        EXPECT_TRUE(Got.FirstLine == Want.FirstLine && Got.LastLine == Want.LastLine && Got.Dropped == Want.Dropped)
+            << Case.Name << ", blocks of " << BlockSize << ", job " << I + 1 << ": got lines " << Got.FirstLine
+            << " to " << Got.LastLine << (Got.Dropped ? ", rest dropped" : "");
+      }
+      EXPECT_FALSE(NotedBadNumber) << Case.Name;
+    }
+  }
+}
+
+struct TBadCase {
+  const char* Name;
+  std::string Bytes;
+  TTextPlace At;
+  std::string Token;
+};
+
+std::vector<TBadCase> BadCases() {
+  return {
+      {"in line 3", "1 2 3\n4 5 6\n7 x 9\n", {3, 3}, "x"},
+      {"after CR LF and blank lines", "5 6 7\r\n\r\n 8 9 -\r\n", {3, 6}, "-"},
+      {"after a lone CR", "1 2 3\r4 5 6\n7 8 z", {2, 5}, "z"},
+      {"commas", "1,2,3\n", {1, 1}, "1,2,3"},
+      {"a byte-order mark",
+       "\xEF\xBB\xBF"
+       "1 2 3\n",
+       {1, 1},
+       "\xEF\xBB\xBF"
+       "1"},
+      {"cut after 32 bytes", "1 2 " + std::string(40, 'y') + "\n", {1, 5}, std::string(32, 'y')},
+      // The check reports the code stored last: the last bad token of the job.
+      {"the last of two", "1 " + std::string(40, 'x') + "\n", {1, 35}, std::string(8, 'x')},
+      {"a first number bad", "9 9 9\n$G 2 3\n", {2, 1}, "$G"},
+  };
+}
+
+TEST(ReadJobs, BadNumberPlaceAndToken) {
+  const TThrowingFailures Failures;
+  for (const TBadCase& Case : BadCases()) {
+    for (const std::uint32_t BlockSize : {1u, 5u, 128u}) {
+      TMemorySource Memory{Case.Bytes, BlockSize};
+      TTextIn In = NewTextIn(MemorySource(Memory));
+      PArray Jobs;
+      Noted.clear();
+      NotedBadNumber = false;
+      NotedToken.clear();
+      try {
+        ReadJobs(In, Jobs, NoteInto);
+        ADD_FAILURE() << Case.Name << ": no failure";
+      } catch (const TRunFailure& Failure) {
+        EXPECT_EQ(Failure.Failure.Code, CodeBadNumber) << Case.Name;
+      }
+      EXPECT_TRUE(NotedBadNumber) << Case.Name;
+      EXPECT_EQ(NotedBadAt.Line, Case.At.Line) << Case.Name << ", blocks of " << BlockSize;
+      EXPECT_EQ(NotedBadAt.Column, Case.At.Column) << Case.Name << ", blocks of " << BlockSize;
+      EXPECT_EQ(NotedToken, Case.Token) << Case.Name << ", blocks of " << BlockSize;
+      // The job being read is told of too.
+      EXPECT_EQ(Noted.size(), High(Jobs)) << Case.Name;
+    }
+  }
+}
+
+// A read failure after a bad token is what the check reports: no invalid number is told of.
+TEST(ReadJobs, ReadFailureAfterABadTokenIsNoBadNumber) {
+  const TThrowingFailures Failures;
+  TMemorySource Memory{"1 x 3", 128, 1005};
+  TTextIn In = NewTextIn(MemorySource(Memory));
+  PArray Jobs;
+  Noted.clear();
+  NotedBadNumber = true;
+  try {
+    ReadJobs(In, Jobs, NoteInto);
+    FAIL() << "the read failure went unreported";
+  } catch (const TRunFailure& Failure) {
+    EXPECT_EQ(Failure.Failure.Code, 1005);
+  }
+  ASSERT_EQ(Noted.size(), 1u);
+  EXPECT_FALSE(NotedBadNumber);
+}
+
 TEST(TextIn, ClosingTwiceStoresNotOpen) {
   const TThrowingFailures Failures;
   TMemorySource Memory{"1 2 3"};
