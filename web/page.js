@@ -190,7 +190,8 @@ function ShowFigures(Figures) {
     MarkLine(Problem.line);
   }
   Show(Elements.problem, Boolean(Problem));
-  Elements.data.toggleAttribute('aria-invalid', Boolean(Problem));
+  if (Problem) Elements.data.setAttribute('aria-invalid', 'true');
+  else Elements.data.removeAttribute('aria-invalid');
   const Notes = Figures && Figures.lines ? LineNotes(Figures.lines) : [];
   for (const Note of Notes.slice(0, 5)) {
     const Item = document.createElement('li');

@@ -180,7 +180,10 @@ def figures(page, name):
     planned, rows = plan(page.case(name, "stdout"))
     ends = [end for _, stages in planned for _, end in stages]
     makespan = max(ends + [0])
-    order = " → ".join(str(number) for number, _ in planned) if planned else "no jobs"
+    # The order is written out up to 60 jobs, the rest left to the table.
+    order = " → ".join(str(number) for number, _ in planned[:60]) if planned else "no jobs"
+    if len(planned) > 60:
+        order += f" → … ({len(planned) - 60:,} more jobs; the table below lists all)"
     expect("working order", page.element("order").text, order)
     expect("makespan", page.element("makespan").text, f"All jobs done at {makespan:,}.")
     busy = [sum(row[machine + 1] for row in rows) for machine in range(3)]
@@ -249,12 +252,15 @@ def bad_number(page):
     err = node_run(folder, data.encode(), status=1, stream="stderr")
     place = r" at [0-9A-F]{8}\."
     expect("place", re.search(place, shown).group(0), re.search(place, err.decode()).group(0))
-    # The case folder's file: its line and column, and the mark gone with the next edit.
+    # The case folder's file: its line and column; the mark and the problem gone once it is put right.
     page.open_file(os.path.join(page.cases, "bad-number-in-line-3", "data.txt"))
     page.wait_for("the case's problem",
                   lambda: page.element("problem").text == "Line 3, column 5: 9a is not a whole number.")
-    page.element("data").send_keys(Keys.END, "1")
-    page.wait_for("the mark gone", lambda: page.script("return document.querySelector('#backdrop mark')") is None)
+    expect("marked line", page.script("return document.querySelector('#backdrop mark').textContent"), "7 8 9a ")
+    page.element("data").send_keys(Keys.CONTROL, Keys.END, Keys.NULL, Keys.UP, Keys.UP, Keys.END, Keys.BACKSPACE)
+    page.wait_for("put right", lambda: page.element("status").text == "Exit status 0: the run succeeded.")
+    expect("mark", page.script("return document.querySelector('#backdrop mark')"), None)
+    expect("problem shown", page.element("problem").is_displayed(), False)
 
 
 def byte_order_mark(page):
@@ -265,13 +271,29 @@ def byte_order_mark(page):
     os.mkdir(folder)
     err = node_run(folder, data, status=1, stream="stderr")
     page.run(lambda: page.drop(data, "marked.txt"))
-    expect("loaded", page.element("loaded").text, "Opened marked.txt (70 bytes). The file starts with a byte-order "
+    expect("loaded", page.element("loaded").text, "Opened marked.txt (38 bytes). The file starts with a byte-order "
            "mark, which the console tool reads as part of the first number.")
     page.wait_for("the problem", lambda: page.element("problem").is_displayed())
     expect("problem", page.element("problem").text, "Line 1, column 1: the file starts with a byte-order mark, an "
            "invisible mark some editors write, so 3 is not a whole number. Save the file as plain text without "
            "the mark.")
     expect("report", page.shown(), as_shown(err))
+
+
+def line_notes(page):
+    # Lines without three numbers are pointed out, and the run goes on as the console tool's: 4 9
+    # and 7 2 8 make the job 4 9 7, and the rest of the line is dropped.
+    data = "4 9\n7 2 8\n1 2 3 4\n5 5 5\n"
+    folder = os.path.join(page.work, "notes")
+    os.mkdir(folder)
+    want = node_run(folder, data.encode())
+    page.type_data(data)
+    page.wait_for("the run", lambda: page.shown() == as_shown(want))
+    expect("notes", page.script("return [...document.querySelectorAll('#notes li')].map(Item => Item.textContent)"),
+           ["Line 1 has fewer than three numbers: job 1 takes its last from line 2, and the rest of that line is "
+            "ignored.", "Line 3 has more than three numbers: job 2 takes the first three, and the rest of the line "
+            "is ignored."])
+    expect("status", page.element("status").text, "Exit status 0: the run succeeded.")
 
 
 def file_faults(page):
@@ -466,7 +488,15 @@ def save(page):
 
 def axe(page):
     # axe-core, loaded from the repository's node_modules, finds nothing after the page opens,
-    # after a run and after an error, in the light and the dark scheme.
+    # after a run and after an error, in the light and the dark scheme. Served over HTTP: axe
+    # reads the style sheets, which a page from file:// may not.
+    with server(page.site) as address:
+        page.driver.get(address + "index.html")
+        page.wait_for_status()
+        check_access(page)
+
+
+def check_access(page):
     with open(os.environ["FLOWSHOP_AXE"], encoding="utf-8") as file:
         page.script(file.read())
     found = []
@@ -551,8 +581,8 @@ def large(page):
 
 SCENARIOS = {"example": example, "bad-number": bad_number, "file-picker": file_picker, "save": save,
              "screenshot": screenshot, "large": large, "drop": drop, "served": served, "copy": copy,
-             "figures": figures, "byte-order-mark": byte_order_mark, "file-faults": file_faults,
-             "engine-fault": engine_fault, "failure-state": failure_state, "live": live, "offline": offline,
+             "figures": figures, "byte-order-mark": byte_order_mark, "line-notes": line_notes,
+             "file-faults": file_faults, "engine-fault": engine_fault, "failure-state": failure_state, "live": live, "offline": offline,
              "chart": chart, "axe": axe}
 
 
