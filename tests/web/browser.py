@@ -582,8 +582,8 @@ def large(page):
 SCENARIOS = {"example": example, "bad-number": bad_number, "file-picker": file_picker, "save": save,
              "screenshot": screenshot, "large": large, "drop": drop, "served": served, "copy": copy,
              "figures": figures, "byte-order-mark": byte_order_mark, "line-notes": line_notes,
-             "file-faults": file_faults, "engine-fault": engine_fault, "failure-state": failure_state, "live": live, "offline": offline,
-             "chart": chart, "axe": axe}
+             "file-faults": file_faults, "engine-fault": engine_fault, "failure-state": failure_state, "live": live,
+             "offline": offline, "chart": chart, "axe": axe}
 
 
 def main():
