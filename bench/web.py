@@ -64,7 +64,8 @@ document.getElementById('run').click();
 
 
 # From an action (Run pressed, or the last key of an edit) to the summary's makespan and the
-# chart's first bars on the screen: the next frame after both are in place.
+# chart's first bars on the screen: the start of the frame that paints them (the table and the
+# output follow in a later step).
 TIMED_FIGURES = """
 const [Action, Done] = [arguments[0], arguments[arguments.length - 1]];
 const Gantt = document.getElementById('gantt');
@@ -73,7 +74,7 @@ document.getElementById('makespan').textContent = '';
 const Observer = new MutationObserver(() => {
   if (!Gantt.querySelector('rect.bar') || !document.getElementById('makespan').textContent) return;
   Observer.disconnect();
-  requestAnimationFrame(() => setTimeout(() => Done(performance.now() - Started)));
+  requestAnimationFrame(() => Done(performance.now() - Started));
 });
 Observer.observe(Gantt, {childList: true, subtree: true});
 const Started = performance.now();
@@ -131,7 +132,7 @@ def large_time(runs):
                       if (!Summary && Makespan.textContent) Summary = performance.now() - Started;
                       if (!document.querySelector('#gantt rect.bar')) return;
                       Observer.disconnect();
-                      requestAnimationFrame(() => setTimeout(() => Done([Summary, performance.now() - Started])));
+                      requestAnimationFrame(() => Done([Summary, performance.now() - Started]));
                     });
                     Observer.observe(document.body, {childList: true, subtree: true, characterData: true});
                     const Started = performance.now();

@@ -41,7 +41,7 @@ function WorkerMain(FlowshopEngine, ProgressBytes) {
 const Elements = {};
 for (const Id of ['data', 'backdrop', 'run', 'file', 'loaded', 'status', 'problem', 'notes', 'summary', 'order',
                   'makespan', 'machines', 'chart-section', 'save-svg', 'save-png', 'tip', 'gantt', 'times-section',
-                  'times', 'save', 'copy', 'copied', 'note', 'output', 'text-chart'])
+                  'times', 'output-section', 'save', 'copy', 'copied', 'note', 'output', 'text-chart'])
   Elements[Id] = document.getElementById(Id);
 
 // The bytes of a file opened or dropped, exact (CR LF and Ctrl-Z included) until the text is edited.
@@ -50,8 +50,7 @@ let Runner = null;
 let Running = false;
 let Again = false;
 let LiveTimer = 0;
-// The last run's answer, what Save and Copy offer from it, and the chart drawn from it.
-let Last = null;
+// What Save and Copy offer from the last run, and the chart drawn from it.
 let Offered = null;
 let Chart = null;
 
@@ -116,23 +115,33 @@ function Finished(Answer) {
     Elements.status.textContent = 'Working… ' + Megabytes(Answer.progress) + ' written so far.';
     return;
   }
-  Running = false;
-  Elements.output.removeAttribute('aria-busy');
   if ('failure' in Answer) {
     // The engine itself broke: start a new one next time.
     Runner.terminate();
     Runner = null;
-    Last = null;
-    ShowOutput(null);
     ShowFigures(null);
-    Elements.status.textContent = 'The engine failed: ' + Answer.failure;
-  } else {
-    Last = Answer;
-    ShowOutput(Answer);
-    ShowFigures(Answer.figures);
-    Elements.status.textContent = 'Exit status ' + Answer.status +
-        (Answer.status === 0 ? ': the run succeeded.' : ': the run failed; the report is below.');
+    ShowTimes();
+    ShowOutput(null);
+    Done('The engine failed: ' + Answer.failure);
+    return;
   }
+  // The summary and the chart reach the screen first; the table and the output, which may be
+  // long, are laid out in the next step.
+  ShowFigures(Answer.figures);
+  const Rest = () => {
+    ShowTimes();
+    ShowOutput(Answer);
+    Done('Exit status ' + Answer.status +
+         (Answer.status === 0 ? ': the run succeeded.' : ': the run failed; the report is below.'));
+  };
+  if (document.hidden) setTimeout(Rest);
+  else requestAnimationFrame(() => setTimeout(Rest));
+}
+
+function Done(Status) {
+  Running = false;
+  Elements.output.removeAttribute('aria-busy');
+  Elements.status.textContent = Status;
   if (Again) {
     Again = false;
     Run();
@@ -147,6 +156,8 @@ function ShowOutput(Answer) {
   Elements.copied.textContent = '';
   Offered = null;
   Show(Elements.note, false);
+  // Shown from the first answer on, so that nothing below the results moves as they come.
+  if (Answer) Show(Elements['output-section'], true);
   if (Answer) {
     let Part = Answer.out;
     if (Part.length > ShownBytes) {
@@ -216,7 +227,6 @@ function ShowFigures(Figures) {
   if (Derived.Count === 0) return;
   Chart = {Ordered: Figures.ordered, EndTimes: Figures.endTimes, Derived};
   DrawChart();
-  ShowTimes(Figures.ordered, Figures.endTimes, Derived.Starts);
 }
 
 function ProblemText(Problem) {
@@ -261,13 +271,17 @@ function ShowSummary(Ordered, Derived) {
       `<td>${Count(Derived.Idle[Machine])}</td></tr>`).join('');
 }
 
-function ShowTimes(Ordered, EndTimes, Starts) {
+// The table of starts and ends, from the chart's figures (none without a chart).
+function ShowTimes() {
   const Rows = [];
-  for (let Job = 0; Job < EndTimes.length / 3; Job++) {
-    let Row = `<tr><th scope="row">${Ordered[Job * 4 + 3]}</th>`;
-    for (let Machine = 0; Machine < 3; Machine++)
-      Row += `<td>${Starts[Job * 3 + Machine]}</td><td>${EndTimes[Job * 3 + Machine]}</td>`;
-    Rows.push(Row + '</tr>');
+  if (Chart) {
+    const {Ordered, EndTimes, Derived} = Chart;
+    for (let Job = 0; Job < Derived.Count; Job++) {
+      let Row = `<tr><th scope="row">${Ordered[Job * 4 + 3]}</th>`;
+      for (let Machine = 0; Machine < 3; Machine++)
+        Row += `<td>${Derived.Starts[Job * 3 + Machine]}</td><td>${EndTimes[Job * 3 + Machine]}</td>`;
+      Rows.push(Row + '</tr>');
+    }
   }
   Elements.times.tBodies[0].innerHTML = Rows.join('');
 }

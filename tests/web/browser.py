@@ -59,9 +59,10 @@ class Page:
             return opened.read()
 
     def shown(self):
-        """The output block's text as the page renders it."""
+        """The text of the output's two blocks (their text, not innerText: a block off the screen is
+        not laid out, and innerText leaves out what is not)."""
         return self.driver.execute_script(
-            "return document.getElementById('output').innerText + document.getElementById('text-chart').innerText")
+            "return document.getElementById('output').textContent + document.getElementById('text-chart').textContent")
 
     def wait_for_status(self):
         WebDriverWait(self.driver, TIMEOUT).until(lambda _: self.element("status").text.startswith("Exit status"))
