@@ -34,6 +34,7 @@ function Retried(Call) {
   }
 }
 
+// Its own host, not the engine's MemoryHost: the files and streams here are the process's.
 const Host = {
   isConsole: () => tty.isatty(1),
   open(Name) {
@@ -43,14 +44,19 @@ const Host = {
     } catch (Failure) {
       return -CodeOf(Failure);
     }
-    // A folder opens too, but is no data file.
-    let IsFolder = true;
+    // A folder opens too, but is no data file. As on POSIX, a failed fstat gives its own code, and
+    // the close that follows either is not examined.
+    let Code;
     try {
-      IsFolder = fs.fstatSync(Fd).isDirectory();
+      Code = fs.fstatSync(Fd).isDirectory() ? 5 : 0;
+    } catch (Failure) {
+      Code = CodeOf(Failure);
+    }
+    if (Code === 0) return Fd;
+    try {
+      fs.closeSync(Fd);
     } catch {}
-    if (!IsFolder) return Fd;
-    fs.closeSync(Fd);
-    return -5;
+    return -Code;
   },
   read(Handle, Into) {
     try {
@@ -67,7 +73,9 @@ const Host = {
       fs.closeSync(Handle);
       return 0;
     } catch (Failure) {
-      return CodeOf(Failure);
+      // As on POSIX: after EINTR the descriptor is gone, so the close is done, and making it again
+      // could close another file. (libuv already answers 0 there; this keeps it so.)
+      return Failure.code === 'EINTR' ? 0 : CodeOf(Failure);
     }
   },
   write(Handle, Bytes) {

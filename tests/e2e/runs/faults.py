@@ -77,6 +77,8 @@ RUNS = [
     ),
     # A signal during the open or a read: the call is made again.
     Run("data-open-interrupted", procedure=DataFileFault("open", "EINTR")),
+    # A signal during the close: the descriptor is gone all the same, the close counts as done.
+    Run("data-close-interrupted", procedure=DataFileFault("close", "EINTR")),
     Run(
         "data-read-interrupted",
         data=Case(LONG),
