@@ -1,6 +1,9 @@
 #!/usr/bin/python3
-"""Measures the browser build (not a test): the page's size; the time from loading the page to
-the example's output shown, in headless chromium; and for 300 and 3000 jobs the WebAssembly
+"""Measures the browser build (not a test): the page's size; in headless chromium, the time from
+loading the page to the example's output shown, from Run and from the last key of an edit to the
+example's summary and chart shown, and for 3000 jobs from Run to the summary and to the chart's
+first screen; Lighthouse's scores (its pinned npm package, on Debian's chromium); for 300 and
+3000 jobs the WebAssembly
 build's whole run under node with its output kept in memory (bench/web_run.mjs) against the
 native tool's whole run into a file, on the same data file (made as bench/run makes it), and the
 command line for node run as a whole process into a file.
@@ -9,6 +12,7 @@ Usage: bench/web.py [RUNS]   (medians of RUNS runs, 10 by default; builds the we
 """
 import glob
 import gzip
+import json
 import os
 import shutil
 import statistics
@@ -59,14 +63,43 @@ document.getElementById('run').click();
 """
 
 
+# From an action (Run pressed, or the last key of an edit) to the summary's makespan and the
+# chart's first bars on the screen: the start of the frame that paints them (the table and the
+# output follow in a later step).
+TIMED_FIGURES = """
+const [Action, Done] = [arguments[0], arguments[arguments.length - 1]];
+const Gantt = document.getElementById('gantt');
+Gantt.textContent = '';
+document.getElementById('makespan').textContent = '';
+const Observer = new MutationObserver(() => {
+  if (!Gantt.querySelector('rect.bar') || !document.getElementById('makespan').textContent) return;
+  Observer.disconnect();
+  requestAnimationFrame(() => Done(performance.now() - Started));
+});
+Observer.observe(Gantt, {childList: true, subtree: true});
+const Started = performance.now();
+if (Action === 'run') {
+  document.getElementById('run').click();
+} else {
+  const Area = document.getElementById('data');
+  Area.value = Area.value.replace('7 5 2', '7 5 3');
+  Area.dispatchEvent(new InputEvent('input', {inputType: 'insertText', data: '3'}));
+}
+"""
+
+
 def page_time(runs):
     import browser
-    loads, shows = [], []
+    cases = os.path.join(ROOT, "tests", "e2e", "cases")
+    loads, shows, runs_shown, edits_shown = [], [], [], []
     for _ in range(runs):
         work = tempfile.mkdtemp()
         try:
-            page = browser.Page(SITE, os.path.join(ROOT, "tests", "e2e", "cases"), work, work)
+            page = browser.Page(SITE, cases, work, work)
             loaded, shown = page.driver.execute_async_script(TIMED_RUN)
+            page.wait_for_status()
+            runs_shown.append(page.driver.execute_async_script(TIMED_FIGURES, "run"))
+            edits_shown.append(page.driver.execute_async_script(TIMED_FIGURES, "edit"))
             page.close()
         finally:
             shutil.rmtree(work, ignore_errors=True)
@@ -75,6 +108,70 @@ def page_time(runs):
     load, show = statistics.median(loads), statistics.median(shows)
     print(f"example in headless chromium: page loaded in {load:.0f} ms, output shown {show:.0f} ms after Run: "
           f"{load + show:.0f} ms from load to output (medians of {runs})")
+    print(f"example's summary and chart shown: {statistics.median(runs_shown):.0f} ms after Run, "
+          f"{statistics.median(edits_shown):.0f} ms after the last key of an edit (medians of {runs})")
+
+
+def large_time(runs):
+    """3000 jobs: from Run to the summary, and to the chart's first screen drawn."""
+    import browser
+    summaries, charts = [], []
+    for _ in range(runs):
+        with tempfile.TemporaryDirectory() as work:
+            data_file(work, 3000)
+            page = browser.Page(SITE, os.path.join(ROOT, "tests", "e2e", "cases"), work, work)
+            try:
+                page.open_file(os.path.join(work, "data.txt"))
+                summary, chart = page.driver.execute_async_script("""
+                    const Done = arguments[arguments.length - 1];
+                    const Makespan = document.getElementById('makespan');
+                    Makespan.textContent = '';
+                    document.getElementById('gantt').textContent = '';
+                    let Summary = 0;
+                    const Observer = new MutationObserver(() => {
+                      if (!Summary && Makespan.textContent) Summary = performance.now() - Started;
+                      if (!document.querySelector('#gantt rect.bar')) return;
+                      Observer.disconnect();
+                      requestAnimationFrame(() => Done([Summary, performance.now() - Started]));
+                    });
+                    Observer.observe(document.body, {childList: true, subtree: true, characterData: true});
+                    const Started = performance.now();
+                    document.getElementById('run').click();""")
+            finally:
+                page.close()
+        summaries.append(summary)
+        charts.append(chart)
+    print(f"3000 jobs: summary {statistics.median(summaries):.0f} ms after Run, the chart's first screen "
+          f"{statistics.median(charts):.0f} ms (medians of {runs})")
+
+
+def lighthouse():
+    """Lighthouse's scores for the page served over HTTP, from the pinned npm package."""
+    import browser
+    program = os.path.join(ROOT, "node_modules", ".bin", "lighthouse")
+    if not os.path.exists(program):
+        print("lighthouse: not installed (npm ci)")
+        return
+    with tempfile.TemporaryDirectory() as work, browser.server(SITE) as address:
+        report = os.path.join(work, "report.json")
+        subprocess.run([program, address + "index.html", "--quiet", "--output=json", "--output-path=" + report,
+                        "--only-categories=performance,accessibility,best-practices,seo",
+                        "--chrome-flags=--headless --no-sandbox --disable-gpu --disable-background-networking "
+                        "--disable-component-update --disable-sync --no-first-run --user-data-dir=" +
+                        os.path.join(work, "profile")],
+                       env=dict(os.environ, CHROME_PATH="/usr/bin/chromium"), check=True)
+        with open(report, encoding="utf-8") as file:
+            result = json.load(file)
+        if os.environ.get("FLOWSHOP_LIGHTHOUSE_REPORT"):
+            shutil.copy(report, os.environ["FLOWSHOP_LIGHTHOUSE_REPORT"])
+    scores = {name: round(category["score"] * 100) for name, category in result["categories"].items()}
+    print("lighthouse:", ", ".join(f"{name} {score}" for name, score in scores.items()))
+    metrics = ("first-contentful-paint", "largest-contentful-paint", "total-blocking-time", "cumulative-layout-shift",
+               "speed-index")
+    print("  " + ", ".join(f"{metric} {result['audits'][metric]['displayValue']}" for metric in metrics))
+    for audit in result["audits"].values():
+        if audit.get("score") is not None and audit["score"] < 1 and audit.get("scoreDisplayMode") == "binary":
+            print(f"  failed: {audit['id']}: {audit['title']}")
 
 
 def data_file(folder, jobs):
@@ -108,6 +205,8 @@ def main():
     build()
     size()
     page_time(runs)
+    large_time(max(3, runs // 3))
+    lighthouse()
     # The last column, for comparison: the command line for node as a whole process into a file.
     print(f"{'jobs':>5} {'bytes':>10} {'native, file':>13} {'web, memory':>12} {'ratio':>6} {'node CLI, file':>15}")
     for jobs in (300, 3000):

@@ -1,10 +1,21 @@
-// flowshop's page: hands data.txt to the engine in a Web Worker and shows what the tool writes.
+// flowshop's page: hands data.txt to the engine in a Web Worker, shows what the tool writes, and
+// draws the engine's figures as a summary, a Gantt chart and a table.
 'use strict';
 
 // A larger output is shown only in part: the page stays quick, and saving keeps every byte.
 const ShownBytes = 1 << 20;
 // How often the worker tells how much it has written.
 const ProgressBytes = 1 << 22;
+// Edits of data up to this size run by themselves once typing pauses (a burst of keys is one run);
+// larger data waits for Run.
+const LiveBytes = 8192;
+const LivePause = 20;
+// The working order is written out up to this many jobs; the table holds the rest.
+const OrderShown = 60;
+// The chart: one row a job, drawn in blocks as they scroll into view.
+const RowHeight = 20;
+const BlockRows = 100;
+const Machines = ['A', 'B', 'C'];
 
 // The worker's code, started from its source text together with the engine's: a worker made from
 // a script file would be refused to a page opened from file://.
@@ -21,51 +32,74 @@ function WorkerMain(FlowshopEngine, ProgressBytes) {
     Engine.Run(Host).then(
         Status => {
           const Out = Host.Output();
-          self.postMessage({status: Status, out: Out, err: Host.Errors()}, [Out.buffer]);
+          self.postMessage({status: Status, out: Out, err: Host.Errors(), figures: Host.Figures}, [Out.buffer]);
         },
         Failure => self.postMessage({failure: String((Failure && Failure.stack) || Failure)}));
   };
 }
 
 const Elements = {};
-for (const Id of ['data', 'run', 'file', 'loaded', 'status', 'save', 'copy', 'note', 'output'])
+for (const Id of ['data', 'backdrop', 'run', 'file', 'loaded', 'status', 'problem', 'notes', 'summary', 'order',
+                  'makespan', 'machines', 'chart-section', 'save-svg', 'save-png', 'tip', 'gantt', 'times-section',
+                  'times', 'output-section', 'save', 'copy', 'copied', 'note', 'output', 'text-chart'])
   Elements[Id] = document.getElementById(Id);
 
 // The bytes of a file opened or dropped, exact (CR LF and Ctrl-Z included) until the text is edited.
 let LoadedBytes = null;
 let Runner = null;
 let Running = false;
-let LastOut = null;
+let Again = false;
+let LiveTimer = 0;
+// What Save and Copy offer from the last run, and the chart drawn from it.
+let Offered = null;
+let Chart = null;
 
 function Megabytes(Count) {
   return (Count / 1048576).toFixed(1) + ' MB';
 }
 
-function StartWorker() {
-  const Source = '(' + WorkerMain + ')(' + FlowshopEngine + ', ' + ProgressBytes + ');';
-  const Url = URL.createObjectURL(new Blob([Source], {type: 'text/javascript'}));
-  const Started = new Worker(Url);
-  // Kept until the worker answers: some browsers fetch a worker's script only after a while.
-  Started.onmessage = Message => {
-    URL.revokeObjectURL(Url);
-    Started.onmessage = Later => Finished(Later.data);
-    Finished(Message.data);
-  };
-  Started.onerror = Event => {
-    Event.preventDefault();
-    Finished({failure: Event.message || 'the engine could not start'});
-  };
-  return Started;
+function Count(Number) {
+  return Number.toLocaleString('en');
+}
+
+function Show(Element, Visible) {
+  Element.hidden = !Visible;
+}
+
+// The engine starts with the page, so that the first run finds it ready.
+function StartEngine() {
+  try {
+    if (typeof FlowshopEngine !== 'function') throw new Error('engine.js did not load');
+    const Source = '(' + WorkerMain + ')(' + FlowshopEngine + ', ' + ProgressBytes + ');';
+    const Url = URL.createObjectURL(new Blob([Source], {type: 'text/javascript'}));
+    const Started = new Worker(Url);
+    // Kept until the worker answers: some browsers fetch a worker's script only after a while.
+    Started.onmessage = Message => {
+      URL.revokeObjectURL(Url);
+      Started.onmessage = Later => Finished(Later.data);
+      Finished(Message.data);
+    };
+    Started.onerror = Event => {
+      Event.preventDefault();
+      Finished({failure: Event.message || 'the engine could not start'});
+    };
+    Runner = Started;
+  } catch (Failure) {
+    Runner = null;
+    Elements.status.textContent = 'The engine could not start: ' + Failure.message + '. Reload the page to try again.';
+  }
 }
 
 function Run() {
-  if (Running) return;
+  clearTimeout(LiveTimer);
+  if (Running) {
+    Again = true;
+    return;
+  }
+  if (!Runner) StartEngine();
+  if (!Runner) return;
   Running = true;
-  Runner = Runner || StartWorker();
   const Data = LoadedBytes || new TextEncoder().encode(Elements.data.value);
-  Elements.run.disabled = true;
-  Elements.save.disabled = true;
-  Elements.copy.disabled = true;
   Elements.status.textContent = 'Working…';
   Elements.output.setAttribute('aria-busy', 'true');
   Runner.postMessage(Data);
@@ -81,57 +115,359 @@ function Finished(Answer) {
     Elements.status.textContent = 'Working… ' + Megabytes(Answer.progress) + ' written so far.';
     return;
   }
-  Running = false;
-  Elements.run.disabled = false;
-  Elements.output.removeAttribute('aria-busy');
-  Elements.output.textContent = '';
   if ('failure' in Answer) {
     // The engine itself broke: start a new one next time.
     Runner.terminate();
     Runner = null;
-    LastOut = null;
-    Elements.note.hidden = true;
-    Elements.status.textContent = 'The engine failed: ' + Answer.failure;
+    ShowFigures(null);
+    ShowTimes();
+    ShowOutput(null);
+    Done('The engine failed: ' + Answer.failure);
     return;
   }
-  LastOut = Answer.out;
-  let Part = Answer.out;
-  Elements.note.hidden = Part.length <= ShownBytes;
-  if (Part.length > ShownBytes) {
-    // Cut after a whole line where there is one.
-    const LineEnd = Part.lastIndexOf(10, ShownBytes - 1);
-    Part = Part.subarray(0, LineEnd >= 0 ? LineEnd + 1 : ShownBytes);
-    let Lines = 0;
-    for (const Byte of Part) Lines += Byte === 10 ? 1 : 0;
-    Elements.note.textContent = 'The output is ' + Answer.out.length.toLocaleString('en') +
-        ' bytes: only its first ' + Part.length.toLocaleString('en') + ' bytes (' + Lines.toLocaleString('en') +
-        ' lines) are shown here. Save output keeps all of it.';
-  }
-  Elements.output.append(Shown(Part));
-  if (Answer.err.length > 0) {
-    const Report = document.createElement('span');
-    Report.className = 'report';
-    Report.textContent = Shown(Answer.err);
-    Elements.output.append(Report);
-  }
-  Elements.status.textContent = 'Exit status ' + Answer.status + '.';
-  Elements.save.disabled = false;
-  Elements.copy.disabled = false;
+  // The summary and the chart reach the screen first; the table and the output, which may be
+  // long, are laid out in the next step.
+  ShowFigures(Answer.figures);
+  const Rest = () => {
+    ShowTimes();
+    ShowOutput(Answer);
+    Done('Exit status ' + Answer.status +
+         (Answer.status === 0 ? ': the run succeeded.' : ': the run failed; the report is below.'));
+  };
+  if (document.hidden) setTimeout(Rest);
+  else requestAnimationFrame(() => setTimeout(Rest));
 }
 
-function Save() {
+function Done(Status) {
+  Running = false;
+  Elements.output.removeAttribute('aria-busy');
+  Elements.status.textContent = Status;
+  if (Again) {
+    Again = false;
+    Run();
+  }
+}
+
+// The console's bytes: the tables (or the report) and the text chart, which starts after the
+// first blank line.
+function ShowOutput(Answer) {
+  Elements.output.textContent = '';
+  Elements['text-chart'].textContent = '';
+  Elements.copied.textContent = '';
+  Offered = null;
+  Show(Elements.note, false);
+  // Shown from the first answer on, so that nothing below the results moves as they come.
+  if (Answer) Show(Elements['output-section'], true);
+  if (Answer) {
+    let Part = Answer.out;
+    if (Part.length > ShownBytes) {
+      // Cut after a whole line where there is one.
+      const LineEnd = Part.lastIndexOf(10, ShownBytes - 1);
+      Part = Part.subarray(0, LineEnd >= 0 ? LineEnd + 1 : ShownBytes);
+      let Lines = 0;
+      for (const Byte of Part) Lines += Byte === 10 ? 1 : 0;
+      Elements.note.textContent = 'The output is ' + Count(Answer.out.length) + ' bytes: only its first ' +
+          Count(Part.length) + ' bytes (' + Count(Lines) + ' lines) are shown here. Save output keeps all of it.';
+      Show(Elements.note, true);
+    }
+    const Text = Shown(Part);
+    const ChartStart = Text.indexOf('\n\n');
+    Elements.output.append(ChartStart >= 0 ? Text.slice(0, ChartStart + 2) : Text);
+    if (ChartStart >= 0) Elements['text-chart'].append(Text.slice(ChartStart + 2));
+    if (Answer.err.length > 0) {
+      const Report = document.createElement('span');
+      Report.className = 'report';
+      Report.textContent = Shown(Answer.err);
+      Elements.output.append(Report);
+    }
+    // After a failure only the report is offered: the output is empty then.
+    if (Answer.status === 0) Offered = {Bytes: Answer.out, What: 'output'};
+    else if (Answer.err.length > 0) Offered = {Bytes: Answer.err, What: 'report'};
+  }
+  const What = Offered ? Offered.What : 'output';
+  Elements.save.textContent = 'Save ' + What;
+  Elements.copy.textContent = 'Copy ' + What;
+  Elements.save.disabled = Elements.copy.disabled = !Offered;
+}
+
+// The summary, the problem and notes, the chart and the table, all from the engine's figures.
+function ShowFigures(Figures) {
+  MarkLine(0);
+  Elements.problem.textContent = '';
+  Elements.notes.textContent = '';
+  const Problem = Figures && Figures.error;
+  if (Problem) {
+    Elements.problem.append(ProblemText(Problem));
+    MarkLine(Problem.line);
+  }
+  Show(Elements.problem, Boolean(Problem));
+  if (Problem) Elements.data.setAttribute('aria-invalid', 'true');
+  else Elements.data.removeAttribute('aria-invalid');
+  const Notes = Figures && Figures.lines ? LineNotes(Figures.lines) : [];
+  for (const Note of Notes.slice(0, 5)) {
+    const Item = document.createElement('li');
+    Item.textContent = Note.Text;
+    Elements.notes.append(Item);
+  }
+  if (Notes.length > 5) {
+    const Item = document.createElement('li');
+    Item.textContent = Count(Notes.length - 5) + ' more lines like these.';
+    Elements.notes.append(Item);
+  }
+  Show(Elements.notes, Notes.length > 0);
+  const Planned = Figures && Figures.status === 0 && Figures.ordered && Figures.endTimes;
+  Show(Elements.summary, Boolean(Planned));
+  Show(Elements['chart-section'], Boolean(Planned) && Figures.endTimes.length > 0);
+  Show(Elements['times-section'], Boolean(Planned) && Figures.endTimes.length > 0);
+  Chart = null;
+  Elements.gantt.textContent = '';
+  if (!Planned) return;
+  const Derived = Derive(Figures.ordered, Figures.endTimes);
+  ShowSummary(Figures.ordered, Derived);
+  if (Derived.Count === 0) return;
+  Chart = {Ordered: Figures.ordered, EndTimes: Figures.endTimes, Derived};
+  DrawChart();
+}
+
+function ProblemText(Problem) {
+  const Token = Problem.token;
+  const Marked = Token[0] === 0xef && Token[1] === 0xbb && Token[2] === 0xbf;
+  const Part = document.createDocumentFragment();
+  const Code = document.createElement('code');
+  Code.textContent = new TextDecoder().decode(Marked ? Token.subarray(3) : Token);
+  Part.append(`Line ${Problem.line}, column ${Problem.column}: `);
+  if (Marked) Part.append('the file starts with a byte-order mark, an invisible mark some editors write, so ');
+  Part.append(Code, ' is not a whole number.');
+  if (Marked) Part.append(' Save the file as plain text without the mark.');
+  return Part;
+}
+
+// Marks a line of the text box (1 the first, 0 none) on a layer behind the text.
+function MarkLine(Line) {
+  Elements.backdrop.textContent = '';
+  if (Line <= 0) return;
+  const Lines = Elements.data.value.split('\n');
+  const Mark = document.createElement('mark');
+  Mark.textContent = (Lines[Line - 1] || '') + ' ';
+  Elements.backdrop.append(Lines.slice(0, Line - 1).map(Text => Text + '\n').join(''), Mark,
+                           '\n' + Lines.slice(Line).join('\n'));
+  FollowScroll();
+}
+
+function FollowScroll() {
+  Elements.backdrop.scrollTop = Elements.data.scrollTop;
+  Elements.backdrop.scrollLeft = Elements.data.scrollLeft;
+}
+
+function ShowSummary(Ordered, Derived) {
+  const Numbers = [];
+  for (let Job = 0; Job < Math.min(Derived.Count, OrderShown); Job++) Numbers.push(Ordered[Job * 4 + 3]);
+  Elements.order.textContent = Derived.Count === 0 ? 'no jobs' :
+      Numbers.join(' → ') + (Derived.Count > OrderShown ?
+      ` → … (${Count(Derived.Count - OrderShown)} more jobs; the table below lists all)` : '');
+  Elements.makespan.textContent = 'All jobs done at ' + Count(Derived.Makespan) + '.';
+  Elements.machines.innerHTML = Machines.map((Name, Machine) =>
+      `<tr><th scope="row">${Name}</th><td>${Count(Derived.Busy[Machine])}</td>` +
+      `<td>${Count(Derived.Idle[Machine])}</td></tr>`).join('');
+}
+
+// The table of starts and ends, from the chart's figures (none without a chart).
+function ShowTimes() {
+  const Rows = [];
+  if (Chart) {
+    const {Ordered, EndTimes, Derived} = Chart;
+    for (let Job = 0; Job < Derived.Count; Job++) {
+      let Row = `<tr><th scope="row">${Ordered[Job * 4 + 3]}</th>`;
+      for (let Machine = 0; Machine < 3; Machine++)
+        Row += `<td>${Derived.Starts[Job * 3 + Machine]}</td><td>${EndTimes[Job * 3 + Machine]}</td>`;
+      Rows.push(Row + '</tr>');
+    }
+  }
+  Elements.times.tBodies[0].innerHTML = Rows.join('');
+}
+
+// The chart's scale: a time's x in a chart Width wide, with the job labels on the left.
+function Scale(Width) {
+  const {Ordered, Derived} = Chart;
+  let Widest = 0;
+  for (let Job = 0; Job < Derived.Count; Job++) Widest = Math.max(Widest, Ordered[Job * 4 + 3]);
+  const Left = 8 * (String(Widest).length + 4) + 8;
+  const Plot = Math.max(Width - Left - 24, 40);
+  const Step = TickStep(Derived.Makespan, Math.max(1, Math.floor(Plot / 60)));
+  const Unit = Plot / Math.max(Derived.Makespan, 1);
+  return {Left, Width, Step, Unit, X: Time => Left + Time * Unit};
+}
+
+function AxisMarkup(Scale, Height) {
+  let Marks = '';
+  for (let Tick = 0; Tick <= Chart.Derived.Makespan; Tick += Scale.Step) {
+    const X = Scale.X(Tick);
+    Marks += `<line x1="${X}" x2="${X}" y1="${Height - 6}" y2="${Height}"/>` +
+             `<text x="${X}" y="${Height - 9}" text-anchor="middle">${Tick}</text>`;
+  }
+  return `<line x1="${Scale.Left}" x2="${Scale.X(Chart.Derived.Makespan)}" y1="${Height}" y2="${Height}"/>` +
+         `<text x="4" y="${Height - 9}">time</text>` + Marks;
+}
+
+// Rows From to To (working positions, 0 the first) at Height each; Focusable for the page.
+function RowsMarkup(Scale, From, To, Height, Top, Focusable) {
+  const {Ordered, EndTimes, Derived} = Chart;
+  const Bar = Math.max(Height - 6, 1);
+  let Markup = '';
+  for (let Job = From; Job < To; Job++) {
+    const Y = Top + Job * Height;
+    const Number = Ordered[Job * 4 + 3];
+    if (Height >= 12) Markup += `<text x="4" y="${Y + Height / 2 + 4}" class="label">Job ${Number}</text>`;
+    for (let Machine = 0; Machine < 3; Machine++) {
+      const Start = Derived.Starts[Job * 3 + Machine];
+      const End = EndTimes[Job * 3 + Machine];
+      const X = Scale.X(Math.min(Start, End));
+      const Width = Math.abs(End - Start) * Scale.Unit;
+      const Name = Machines[Machine];
+      Markup += `<rect class="bar ${Name.toLowerCase()}" x="${X}" y="${Y + 3}" width="${Width}" height="${Bar}"`;
+      if (Focusable)
+        Markup += ` id="bar-${Job}-${Machine}" tabindex="-1" role="img" data-job="${Number}" data-machine="${Name}"` +
+                  ` aria-label="Job ${Number} on machine ${Name}: from ${Start} to ${End}"`;
+      Markup += '/>';
+      if (Width >= 12 && Height >= 12)
+        Markup += `<text x="${X + Width / 2}" y="${Y + Height / 2 + 4}" text-anchor="middle" ` +
+                  `class="on-${Name.toLowerCase()}" aria-hidden="true">${Name}</text>`;
+    }
+  }
+  return Markup;
+}
+
+const SvgSpace = 'http://www.w3.org/2000/svg';
+
+function DrawChart() {
+  const Gantt = Elements.gantt;
+  Gantt.textContent = '';
+  const Width = Gantt.clientWidth;
+  Chart.Scale = Scale(Width);
+  Chart.Width = Width;
+  Chart.Blocks = [];
+  Chart.Current = Chart.Current || [0, 0];
+  const Axis = document.createElementNS(SvgSpace, 'svg');
+  Axis.setAttribute('class', 'axis');
+  Axis.setAttribute('width', Width);
+  Axis.setAttribute('height', 28);
+  Axis.setAttribute('aria-hidden', 'true');
+  Axis.innerHTML = AxisMarkup(Chart.Scale, 27);
+  const Rows = document.createElementNS(SvgSpace, 'svg');
+  Rows.setAttribute('class', 'rows');
+  Rows.setAttribute('width', Width);
+  Rows.setAttribute('height', Chart.Derived.Count * RowHeight);
+  Rows.setAttribute('role', 'group');
+  Rows.setAttribute('aria-label', `Gantt chart of ${Count(Chart.Derived.Count)} jobs, all done at ` +
+                    Count(Chart.Derived.Makespan));
+  Gantt.append(Axis, Rows);
+  Chart.Rows = Rows;
+  DrawVisible();
+}
+
+// Draws the blocks of rows in view (and one more each side) that are not drawn yet.
+function DrawVisible() {
+  if (!Chart || !Chart.Rows) return;
+  const Gantt = Elements.gantt;
+  const Top = Math.max(0, Gantt.scrollTop - 28);
+  const First = Math.floor(Top / RowHeight / BlockRows) - 1;
+  const Last = Math.floor((Top + Math.max(Gantt.clientHeight, 600)) / RowHeight / BlockRows) + 1;
+  for (let Block = Math.max(First, 0); Block <= Last && Block * BlockRows < Chart.Derived.Count; Block++)
+    DrawBlock(Block);
+}
+
+function DrawBlock(Block) {
+  if (Chart.Blocks[Block]) return;
+  const Group = document.createElementNS(SvgSpace, 'g');
+  Group.innerHTML = RowsMarkup(Chart.Scale, Block * BlockRows,
+                               Math.min((Block + 1) * BlockRows, Chart.Derived.Count), RowHeight, 0, true);
+  Chart.Rows.append(Group);
+  Chart.Blocks[Block] = Group;
+  const [Job, Machine] = Chart.Current;
+  const Current = document.getElementById(`bar-${Job}-${Machine}`);
+  if (Current) Current.setAttribute('tabindex', '0');
+}
+
+function ShowTip(Bar) {
+  const Tip = Elements.tip;
+  Tip.textContent = Bar.getAttribute('aria-label') + '.';
+  Show(Tip, true);
+  const Box = Bar.getBoundingClientRect();
+  const Around = Tip.offsetParent.getBoundingClientRect();
+  Tip.style.left = Math.max(0, Math.min(Box.left - Around.left, Around.width - Tip.offsetWidth)) + 'px';
+  Tip.style.top = (Box.top - Around.top - Tip.offsetHeight - 4) + 'px';
+}
+
+// Arrow keys move between a job's bars (left, right) and between jobs (up, down).
+function MoveFocus(Event) {
+  const Moves = {ArrowLeft: [0, -1], ArrowRight: [0, 1], ArrowUp: [-1, 0], ArrowDown: [1, 0],
+                 Home: [-Infinity, 0], End: [Infinity, 0]};
+  if (!Chart || !(Event.key in Moves) || !Event.target.id.startsWith('bar-')) return;
+  Event.preventDefault();
+  const [Rows, Steps] = Moves[Event.key];
+  const Job = Math.min(Math.max(Chart.Current[0] + Rows, 0), Chart.Derived.Count - 1);
+  const Machine = Math.min(Math.max(Chart.Current[1] + Steps, 0), 2);
+  Event.target.setAttribute('tabindex', '-1');
+  Chart.Current = [Job, Machine];
+  DrawBlock(Math.floor(Job / BlockRows));
+  const Next = document.getElementById(`bar-${Job}-${Machine}`);
+  Next.setAttribute('tabindex', '0');
+  Next.focus();
+}
+
+// The whole chart as a file of its own, its rows thin enough to stay under 16,000 pixels.
+function ChartFile() {
+  const Width = 1000;
+  const Height = Math.max(2, Math.min(RowHeight, Math.floor(16000 / Chart.Derived.Count)));
+  const Scale1 = Scale(Width);
+  const Total = 32 + Chart.Derived.Count * Height + 4;
+  const Markup = `<svg xmlns="${SvgSpace}" width="${Width}" height="${Total}" viewBox="0 0 ${Width} ${Total}" ` +
+      'font-family="sans-serif" font-size="12"><style>' +
+      'text{fill:#222}line{stroke:#555}.a{fill:#0072b2}.b{fill:#e69f00}.c{fill:#009e73}' +
+      'text.on-a{fill:#fff}text.on-b,text.on-c{fill:#000}</style>' +
+      `<rect width="${Width}" height="${Total}" fill="#fff"/>` + AxisMarkup(Scale1, 28) +
+      RowsMarkup(Scale1, 0, Chart.Derived.Count, Height, 32, false) + '</svg>';
+  return {Markup, Width, Height: Total};
+}
+
+function Download(Blob1, Name) {
   const Link = document.createElement('a');
-  Link.href = URL.createObjectURL(new Blob([LastOut], {type: 'application/octet-stream'}));
-  Link.download = 'flowshop-output.txt';
+  Link.href = URL.createObjectURL(Blob1);
+  Link.download = Name;
   document.body.append(Link);
   Link.click();
   Link.remove();
   setTimeout(() => URL.revokeObjectURL(Link.href), 60000);
 }
 
+function SaveSvg() {
+  if (Chart) Download(new Blob([ChartFile().Markup], {type: 'image/svg+xml'}), 'flowshop-chart.svg');
+}
+
+function SavePng() {
+  if (!Chart) return;
+  const File1 = ChartFile();
+  const Picture = new Image();
+  const Url = URL.createObjectURL(new Blob([File1.Markup], {type: 'image/svg+xml'}));
+  Picture.onload = () => {
+    const Canvas = document.createElement('canvas');
+    Canvas.width = File1.Width;
+    Canvas.height = File1.Height;
+    Canvas.getContext('2d').drawImage(Picture, 0, 0);
+    URL.revokeObjectURL(Url);
+    Canvas.toBlob(Png => Download(Png, 'flowshop-chart.png'), 'image/png');
+  };
+  Picture.src = Url;
+}
+
+function Save() {
+  if (Offered) Download(new Blob([Offered.Bytes], {type: 'application/octet-stream'}), 'flowshop-' + Offered.What + '.txt');
+}
+
 async function Copy() {
+  if (!Offered) return;
   // The tool's own text, CR LF line ends kept.
-  const Text = new TextDecoder().decode(LastOut);
+  const Text = new TextDecoder().decode(Offered.Bytes);
   try {
     await navigator.clipboard.writeText(Text);
   } catch {
@@ -145,24 +481,68 @@ async function Copy() {
     document.execCommand('copy');
     document.removeEventListener('copy', Put);
   }
-  Elements.status.textContent = 'Output copied.';
+  Elements.copied.textContent = Offered.What === 'output' ? 'Output copied.' : 'Report copied.';
 }
 
-async function Load(File) {
-  if (!File) return;
-  const Bytes = new Uint8Array(await File.arrayBuffer());
-  Elements.data.value = new TextDecoder().decode(Bytes);
+// A file opened or dropped: its exact bytes run, unless it is no text at all.
+async function Load(File1) {
+  Elements.file.value = '';
+  if (!File1) return;
+  let Bytes;
+  try {
+    Bytes = new Uint8Array(await File1.arrayBuffer());
+  } catch (Failure) {
+    Elements.loaded.textContent = `${File1.name} could not be read: ${Failure.message || Failure}`;
+    return;
+  }
+  if (Bytes.subarray(0, 1024).includes(0)) {
+    Elements.loaded.textContent = `${File1.name} is not a text file: its first bytes hold NUL bytes. Open a text ` +
+        'file with three numbers a line.';
+    return;
+  }
+  Elements.data.value = new TextDecoder('utf-8', {ignoreBOM: true}).decode(Bytes);
   LoadedBytes = Bytes;
-  Elements.loaded.textContent = 'Opened ' + File.name + ' (' + Bytes.length.toLocaleString('en') + ' bytes).';
+  let Said = `Opened ${File1.name} (${Count(Bytes.length)} bytes).`;
+  if (Bytes[0] === 0xef && Bytes[1] === 0xbb && Bytes[2] === 0xbf)
+    Said += ' The file starts with a byte-order mark, which the console tool reads as part of the first number.';
+  Elements.loaded.textContent = Said;
+  Edited(false);
+}
+
+// After an edit or a load: run after a pause when the data is small enough, else wait for Run.
+function Edited(Typed) {
+  if (Typed) {
+    LoadedBytes = null;
+    Elements.loaded.textContent = '';
+    MarkLine(0);
+  }
+  clearTimeout(LiveTimer);
+  const Size = LoadedBytes ? LoadedBytes.length : Elements.data.value.length;
+  if (Size <= LiveBytes) LiveTimer = setTimeout(Run, Typed ? LivePause : 0);
+  else Elements.status.textContent = `Press Run to see the results: data over ${Count(LiveBytes)} bytes waits for it.`;
 }
 
 Elements.run.addEventListener('click', Run);
 Elements.save.addEventListener('click', Save);
 Elements.copy.addEventListener('click', Copy);
+Elements['save-svg'].addEventListener('click', SaveSvg);
+Elements['save-png'].addEventListener('click', SavePng);
 Elements.file.addEventListener('change', () => Load(Elements.file.files[0]));
-Elements.data.addEventListener('input', () => {
-  LoadedBytes = null;
-  Elements.loaded.textContent = '';
+Elements.data.addEventListener('input', () => Edited(true));
+Elements.data.addEventListener('scroll', FollowScroll);
+Elements.gantt.addEventListener('scroll', DrawVisible, {passive: true});
+Elements.gantt.addEventListener('keydown', MoveFocus);
+for (const Kind of ['mouseover', 'focusin'])
+  Elements.gantt.addEventListener(Kind, Event => {
+    if (Event.target.id && Event.target.id.startsWith('bar-')) ShowTip(Event.target);
+  });
+for (const Kind of ['mouseleave', 'focusout']) Elements.gantt.addEventListener(Kind, () => Show(Elements.tip, false));
+let ResizeTimer = 0;
+window.addEventListener('resize', () => {
+  clearTimeout(ResizeTimer);
+  ResizeTimer = setTimeout(() => {
+    if (Chart && Elements.gantt.clientWidth !== Chart.Width) DrawChart();
+  }, 150);
 });
 document.addEventListener('keydown', Event => {
   if (Event.key === 'Enter' && (Event.ctrlKey || Event.metaKey)) {
@@ -181,3 +561,15 @@ document.addEventListener('drop', Event => {
   Elements.data.classList.remove('dropping');
   Load(Event.dataTransfer.files[0]);
 });
+
+// Over HTTP(S) the page installs and then works offline; from file:// service workers do not run.
+if (location.protocol.startsWith('http') && 'serviceWorker' in navigator) {
+  const Manifest = document.createElement('link');
+  Manifest.rel = 'manifest';
+  Manifest.href = 'manifest.webmanifest';
+  document.head.append(Manifest);
+  navigator.serviceWorker.register('sw.js').catch(() => {});
+}
+
+StartEngine();
+Run();
