@@ -125,6 +125,8 @@ class Node(Native):
     name = "node"
     lacks = {"closed": "node opens /dev/null in place of a closed standard handle before the tool starts"}
     companions = ("site/engine.js",)
+    # Each start loads node and compiles the engine: rows of many starts take about twice as long.
+    slowness = 2
 
     def module(self, exe: Path) -> str:
         return "flowshop"  # whatever the file is called
