@@ -1,25 +1,20 @@
 # Cross-compiles for Linux on another processor with Debian's GNU cross toolchains and runs the
 # results under qemu's user-mode emulator; FLOWSHOP_ARCH names the Debian architecture.
 
-# Debian's name, the GNU triple (the compilers' prefix and the folder of the target's libraries),
-# and qemu's name for the processor; .ci/run reads the same lines, one architecture each.
-set(FlowshopArchitectures
-  arm64/aarch64-linux-gnu/aarch64
-  armhf/arm-linux-gnueabihf/arm
-  armel/arm-linux-gnueabi/arm
-  i386/i686-linux-gnu/i386
-  ppc64el/powerpc64le-linux-gnu/ppc64le
-  s390x/s390x-linux-gnu/s390x
-  mips64el/mips64el-linux-gnuabi64/mips64el
-  riscv64/riscv64-linux-gnu/riscv64
-)
+# One architecture a line, comments aside: the Debian name, the GNU triple and qemu's name for the
+# processor. .ci/run reads the same file.
+file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/architectures.txt" FlowshopArchitectures REGEX "^[^#]")
 
 # CMake's compiler checks read this file again in a fresh project: hand them the name too.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES FLOWSHOP_ARCH)
 set(FlowshopTriple "")
 set(FlowshopNames "")
 foreach(Entry IN LISTS FlowshopArchitectures)
-  string(REPLACE "/" ";" Fields "${Entry}")
+  string(REGEX REPLACE "[ \t]+" ";" Fields "${Entry}")
+  list(LENGTH Fields FieldCount)
+  if(NOT FieldCount EQUAL 3)
+    message(FATAL_ERROR "cmake/architectures.txt: '${Entry}' is not a name, a triple and a processor")
+  endif()
   list(GET Fields 0 Name)
   string(APPEND FlowshopNames " ${Name}")
   if(Name STREQUAL "${FLOWSHOP_ARCH}")
@@ -28,7 +23,7 @@ foreach(Entry IN LISTS FlowshopArchitectures)
   endif()
 endforeach()
 if(FlowshopTriple STREQUAL "")
-  message(FATAL_ERROR "FLOWSHOP_ARCH is '${FLOWSHOP_ARCH}'; cmake/linux-cross.cmake knows:${FlowshopNames}")
+  message(FATAL_ERROR "FLOWSHOP_ARCH is '${FLOWSHOP_ARCH}'; cmake/architectures.txt knows:${FlowshopNames}")
 endif()
 
 set(CMAKE_SYSTEM_NAME Linux)

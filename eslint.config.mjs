@@ -1,0 +1,47 @@
+// eslint's settings for our JavaScript: the recommended rules, a few of our own, and the globals
+// each kind of file runs with. Formatting is prettier's (.prettierrc), so no layout rules here.
+import js from '@eslint/js';
+import globals from 'globals';
+
+export default [
+  {ignores: ['build/', 'node_modules/']},
+  js.configs.recommended,
+  {
+    rules: {
+      eqeqeq: 'error',
+      'prefer-const': 'error',
+      // An empty catch is how our code says that a failure there changes nothing.
+      'no-empty': ['error', {allowEmptyCatch: true}],
+      'no-unused-vars': ['error', {args: 'after-used', caughtErrors: 'none'}],
+    },
+  },
+  // Scripts of the page, loaded by index.html (engine.js first) or started as its Web Worker.
+  {
+    files: ['web/**/*.js'],
+    languageOptions: {
+      sourceType: 'script',
+      globals: {...globals.browser, ...globals.worker, FlowshopEngine: 'readonly'},
+    },
+  },
+  // Command lines, benchmarks and tests run by node.
+  {
+    files: ['**/*.mjs'],
+    languageOptions: {sourceType: 'module', globals: globals.node},
+  },
+  // A library for emscripten: its functions are copied into the engine's loader and use its names.
+  {
+    files: ['src/run/platform_web.js'],
+    languageOptions: {
+      sourceType: 'script',
+      globals: {
+        mergeInto: 'readonly',
+        LibraryManager: 'readonly',
+        Module: 'readonly',
+        HEAP8: 'readonly',
+        HEAP32: 'readonly',
+        HEAPU8: 'readonly',
+        UTF8ToString: 'readonly',
+      },
+    },
+  },
+];
