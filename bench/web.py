@@ -90,6 +90,7 @@ if (Action === 'run') {
 
 def page_time(runs):
     import browser
+
     cases = os.path.join(ROOT, "tests", "e2e", "cases")
     loads, shows, runs_shown, edits_shown = [], [], [], []
     for _ in range(runs):
@@ -106,15 +107,20 @@ def page_time(runs):
         loads.append(loaded)
         shows.append(shown)
     load, show = statistics.median(loads), statistics.median(shows)
-    print(f"example in headless chromium: page loaded in {load:.0f} ms, output shown {show:.0f} ms after Run: "
-          f"{load + show:.0f} ms from load to output (medians of {runs})")
-    print(f"example's summary and chart shown: {statistics.median(runs_shown):.0f} ms after Run, "
-          f"{statistics.median(edits_shown):.0f} ms after the last key of an edit (medians of {runs})")
+    print(
+        f"example in headless chromium: page loaded in {load:.0f} ms, output shown {show:.0f} ms after Run: "
+        f"{load + show:.0f} ms from load to output (medians of {runs})"
+    )
+    print(
+        f"example's summary and chart shown: {statistics.median(runs_shown):.0f} ms after Run, "
+        f"{statistics.median(edits_shown):.0f} ms after the last key of an edit (medians of {runs})"
+    )
 
 
 def large_time(runs):
     """3000 jobs: from Run to the summary, and to the chart's first screen drawn."""
     import browser
+
     summaries, charts = [], []
     for _ in range(runs):
         with tempfile.TemporaryDirectory() as work:
@@ -122,7 +128,8 @@ def large_time(runs):
             page = browser.Page(SITE, os.path.join(ROOT, "tests", "e2e", "cases"), work, work)
             try:
                 page.open_file(os.path.join(work, "data.txt"))
-                summary, chart = page.driver.execute_async_script("""
+                summary, chart = page.driver.execute_async_script(
+                    """
                     const Done = arguments[arguments.length - 1];
                     const Makespan = document.getElementById('makespan');
                     Makespan.textContent = '';
@@ -136,38 +143,56 @@ def large_time(runs):
                     });
                     Observer.observe(document.body, {childList: true, subtree: true, characterData: true});
                     const Started = performance.now();
-                    document.getElementById('run').click();""")
+                    document.getElementById('run').click();"""
+                )
             finally:
                 page.close()
         summaries.append(summary)
         charts.append(chart)
-    print(f"3000 jobs: summary {statistics.median(summaries):.0f} ms after Run, the chart's first screen "
-          f"{statistics.median(charts):.0f} ms (medians of {runs})")
+    print(
+        f"3000 jobs: summary {statistics.median(summaries):.0f} ms after Run, the chart's first screen "
+        f"{statistics.median(charts):.0f} ms (medians of {runs})"
+    )
 
 
 def lighthouse():
     """Lighthouse's scores for the page served over HTTP, from the pinned npm package."""
     import browser
+
     program = os.path.join(ROOT, "node_modules", ".bin", "lighthouse")
     if not os.path.exists(program):
         print("lighthouse: not installed (npm ci)")
         return
     with tempfile.TemporaryDirectory() as work, browser.server(SITE) as address:
         report = os.path.join(work, "report.json")
-        subprocess.run([program, address + "index.html", "--quiet", "--output=json", "--output-path=" + report,
-                        "--only-categories=performance,accessibility,best-practices,seo",
-                        "--chrome-flags=--headless --no-sandbox --disable-gpu --disable-background-networking "
-                        "--disable-component-update --disable-sync --no-first-run --user-data-dir=" +
-                        os.path.join(work, "profile")],
-                       env=dict(os.environ, CHROME_PATH="/usr/bin/chromium"), check=True)
+        subprocess.run(
+            [
+                program,
+                address + "index.html",
+                "--quiet",
+                "--output=json",
+                "--output-path=" + report,
+                "--only-categories=performance,accessibility,best-practices,seo",
+                "--chrome-flags=--headless --no-sandbox --disable-gpu --disable-background-networking "
+                "--disable-component-update --disable-sync --no-first-run --user-data-dir="
+                + os.path.join(work, "profile"),
+            ],
+            env=dict(os.environ, CHROME_PATH="/usr/bin/chromium"),
+            check=True,
+        )
         with open(report, encoding="utf-8") as file:
             result = json.load(file)
         if os.environ.get("FLOWSHOP_LIGHTHOUSE_REPORT"):
             shutil.copy(report, os.environ["FLOWSHOP_LIGHTHOUSE_REPORT"])
     scores = {name: round(category["score"] * 100) for name, category in result["categories"].items()}
     print("lighthouse:", ", ".join(f"{name} {score}" for name, score in scores.items()))
-    metrics = ("first-contentful-paint", "largest-contentful-paint", "total-blocking-time", "cumulative-layout-shift",
-               "speed-index")
+    metrics = (
+        "first-contentful-paint",
+        "largest-contentful-paint",
+        "total-blocking-time",
+        "cumulative-layout-shift",
+        "speed-index",
+    )
     print("  " + ", ".join(f"{metric} {result['audits'][metric]['displayValue']}" for metric in metrics))
     for audit in result["audits"].values():
         if audit.get("score") is not None and audit["score"] < 1 and audit.get("scoreDisplayMode") == "binary":
@@ -176,8 +201,10 @@ def lighthouse():
 
 def data_file(folder, jobs):
     # The same file as bench/run's: bash's RANDOM seeded with the size, times 1 to 9.
-    script = f'RANDOM={jobs}; for ((i = 0; i < {jobs}; i++)); do ' \
-             'printf "%d %d %d\\r\\n" $((RANDOM % 9 + 1)) $((RANDOM % 9 + 1)) $((RANDOM % 9 + 1)); done'
+    script = (
+        f"RANDOM={jobs}; for ((i = 0; i < {jobs}; i++)); do "
+        'printf "%d %d %d\\r\\n" $((RANDOM % 9 + 1)) $((RANDOM % 9 + 1)) $((RANDOM % 9 + 1)); done'
+    )
     with open(os.path.join(folder, "data.txt"), "wb") as file:
         subprocess.run(["bash", "-c", script], stdout=file, check=True)
 
@@ -194,8 +221,18 @@ def process_time(command, folder, runs):
 
 
 def web_time(folder, runs):
-    answer = subprocess.run(["node", os.path.join(ROOT, "bench", "web_run.mjs"), os.path.join(SITE, "engine.js"),
-                             os.path.join(folder, "data.txt"), str(runs)], check=True, stdout=subprocess.PIPE, text=True)
+    answer = subprocess.run(
+        [
+            "node",
+            os.path.join(ROOT, "bench", "web_run.mjs"),
+            os.path.join(SITE, "engine.js"),
+            os.path.join(folder, "data.txt"),
+            str(runs),
+        ],
+        check=True,
+        stdout=subprocess.PIPE,
+        text=True,
+    )
     took, count = answer.stdout.split()
     return float(took), int(count)
 
@@ -216,10 +253,14 @@ def main():
             web, web_bytes = web_time(folder, runs)
             cli, cli_bytes = process_time(["node", os.path.join(ROOT, "build", "web", "flowshop.mjs")], folder, runs)
             if not web_bytes == cli_bytes == native_bytes:
-                raise SystemExit(f"{jobs} jobs: the web build wrote {web_bytes} bytes ({cli_bytes} from the command "
-                                 f"line), the native one {native_bytes}")
-            print(f"{jobs:>5} {native_bytes:>10} {native:>10.1f} ms {web:>9.1f} ms {web / native:>6.2f} "
-                  f"{cli:>12.1f} ms")
+                raise SystemExit(
+                    f"{jobs} jobs: the web build wrote {web_bytes} bytes ({cli_bytes} from the command "
+                    f"line), the native one {native_bytes}"
+                )
+            print(
+                f"{jobs:>5} {native_bytes:>10} {native:>10.1f} ms {web:>9.1f} ms {web / native:>6.2f} "
+                f"{cli:>12.1f} ms"
+            )
 
 
 if __name__ == "__main__":

@@ -2,7 +2,7 @@
 // page's worker runs it: each run a fresh instance, as the page starts one per run.
 // Usage: node bench/web_run.mjs ENGINE DATA_FILE RUNS   (prints the median in ms and the bytes)
 import fs from 'node:fs';
-import { createRequire } from 'node:module';
+import {createRequire} from 'node:module';
 import path from 'node:path';
 
 const [EnginePath, DataPath, RunsText] = process.argv.slice(2);

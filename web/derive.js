@@ -40,11 +40,20 @@ function LineNotes(Lines) {
   for (let Job = 0; Job < Lines.length / 3; Job++) {
     const [First, Last, Dropped] = Lines.subarray(Job * 3, Job * 3 + 3);
     if (First !== Last)
-      Notes.push({Line: First, Text: `Line ${First} has fewer than three numbers: job ${Job + 1} takes its last ` +
-                                     `from line ${Last}` + (Dropped ? ', and the rest of that line is ignored.' : '.')});
+      Notes.push({
+        Line: First,
+        Text:
+          `Line ${First} has fewer than three numbers: job ${Job + 1} takes its last ` +
+          `from line ${Last}` +
+          (Dropped ? ', and the rest of that line is ignored.' : '.'),
+      });
     else if (Dropped)
-      Notes.push({Line: First, Text: `Line ${First} has more than three numbers: job ${Job + 1} takes the ` +
-                                     'first three, and the rest of the line is ignored.'});
+      Notes.push({
+        Line: First,
+        Text:
+          `Line ${First} has more than three numbers: job ${Job + 1} takes the ` +
+          'first three, and the rest of the line is ignored.',
+      });
   }
   return Notes;
 }

@@ -1,7 +1,7 @@
 // flowshop under node: the WebAssembly build run as the native tool runs, in the current folder.
 // It reads data.txt and standard input and writes standard output and error byte for byte.
 import fs from 'node:fs';
-import { createRequire } from 'node:module';
+import {createRequire} from 'node:module';
 import tty from 'node:tty';
 
 const require = createRequire(import.meta.url);
@@ -9,8 +9,18 @@ const FlowshopEngine = require('./site/engine.js');
 
 // Node's error names become the codes a Windows build reports, as on POSIX.
 const Codes = {
-  ENOENT: 2, ENOTDIR: 3, ENAMETOOLONG: 3, EMFILE: 4, ENFILE: 4, EACCES: 5, EPERM: 5, EISDIR: 5,
-  EBADF: 6, ENOSPC: 112, EDQUOT: 112, EPIPE: 232,
+  ENOENT: 2,
+  ENOTDIR: 3,
+  ENAMETOOLONG: 3,
+  EMFILE: 4,
+  ENFILE: 4,
+  EACCES: 5,
+  EPERM: 5,
+  EISDIR: 5,
+  EBADF: 6,
+  ENOSPC: 112,
+  EDQUOT: 112,
+  EPIPE: 232,
 };
 const CodeNoInput = 104;
 const StdInput = 0;

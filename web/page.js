@@ -21,7 +21,7 @@ const Machines = ['A', 'B', 'C'];
 // a script file would be refused to a page opened from file://.
 function WorkerMain(FlowshopEngine, ProgressBytes) {
   const Engine = FlowshopEngine();
-  self.onmessage = function(Message) {
+  self.onmessage = function (Message) {
     let NextProgress = ProgressBytes;
     // Standard input is at its end: the wait for Enter ends at once.
     const Host = Engine.MemoryHost(Message.data, null, Size => {
@@ -30,18 +30,44 @@ function WorkerMain(FlowshopEngine, ProgressBytes) {
       NextProgress += ProgressBytes;
     });
     Engine.Run(Host).then(
-        Status => {
-          const Out = Host.Output();
-          self.postMessage({status: Status, out: Out, err: Host.Errors(), figures: Host.Figures}, [Out.buffer]);
-        },
-        Failure => self.postMessage({failure: String((Failure && Failure.stack) || Failure)}));
+      Status => {
+        const Out = Host.Output();
+        self.postMessage({status: Status, out: Out, err: Host.Errors(), figures: Host.Figures}, [Out.buffer]);
+      },
+      Failure => self.postMessage({failure: String((Failure && Failure.stack) || Failure)}),
+    );
   };
 }
 
 const Elements = {};
-for (const Id of ['data', 'backdrop', 'run', 'file', 'loaded', 'status', 'problem', 'notes', 'summary', 'order',
-                  'makespan', 'machines', 'chart-section', 'save-svg', 'save-png', 'tip', 'gantt', 'times-section',
-                  'times', 'output-section', 'save', 'copy', 'copied', 'note', 'output', 'text-chart'])
+for (const Id of [
+  'data',
+  'backdrop',
+  'run',
+  'file',
+  'loaded',
+  'status',
+  'problem',
+  'notes',
+  'summary',
+  'order',
+  'makespan',
+  'machines',
+  'chart-section',
+  'save-svg',
+  'save-png',
+  'tip',
+  'gantt',
+  'times-section',
+  'times',
+  'output-section',
+  'save',
+  'copy',
+  'copied',
+  'note',
+  'output',
+  'text-chart',
+])
   Elements[Id] = document.getElementById(Id);
 
 // The bytes of a file opened or dropped, exact (CR LF and Ctrl-Z included) until the text is edited.
@@ -131,8 +157,11 @@ function Finished(Answer) {
   const Rest = () => {
     ShowTimes();
     ShowOutput(Answer);
-    Done('Exit status ' + Answer.status +
-         (Answer.status === 0 ? ': the run succeeded.' : ': the run failed; the report is below.'));
+    Done(
+      'Exit status ' +
+        Answer.status +
+        (Answer.status === 0 ? ': the run succeeded.' : ': the run failed; the report is below.'),
+    );
   };
   if (document.hidden) setTimeout(Rest);
   else requestAnimationFrame(() => setTimeout(Rest));
@@ -166,8 +195,14 @@ function ShowOutput(Answer) {
       Part = Part.subarray(0, LineEnd >= 0 ? LineEnd + 1 : ShownBytes);
       let Lines = 0;
       for (const Byte of Part) Lines += Byte === 10 ? 1 : 0;
-      Elements.note.textContent = 'The output is ' + Count(Answer.out.length) + ' bytes: only its first ' +
-          Count(Part.length) + ' bytes (' + Count(Lines) + ' lines) are shown here. Save output keeps all of it.';
+      Elements.note.textContent =
+        'The output is ' +
+        Count(Answer.out.length) +
+        ' bytes: only its first ' +
+        Count(Part.length) +
+        ' bytes (' +
+        Count(Lines) +
+        ' lines) are shown here. Save output keeps all of it.';
       Show(Elements.note, true);
     }
     const Text = Shown(Part);
@@ -249,8 +284,13 @@ function MarkLine(Line) {
   const Lines = Elements.data.value.split('\n');
   const Mark = document.createElement('mark');
   Mark.textContent = (Lines[Line - 1] || '') + ' ';
-  Elements.backdrop.append(Lines.slice(0, Line - 1).map(Text => Text + '\n').join(''), Mark,
-                           '\n' + Lines.slice(Line).join('\n'));
+  Elements.backdrop.append(
+    Lines.slice(0, Line - 1)
+      .map(Text => Text + '\n')
+      .join(''),
+    Mark,
+    '\n' + Lines.slice(Line).join('\n'),
+  );
   FollowScroll();
 }
 
@@ -262,13 +302,19 @@ function FollowScroll() {
 function ShowSummary(Ordered, Derived) {
   const Numbers = [];
   for (let Job = 0; Job < Math.min(Derived.Count, OrderShown); Job++) Numbers.push(Ordered[Job * 4 + 3]);
-  Elements.order.textContent = Derived.Count === 0 ? 'no jobs' :
-      Numbers.join(' → ') + (Derived.Count > OrderShown ?
-      ` → … (${Count(Derived.Count - OrderShown)} more jobs; the table below lists all)` : '');
+  Elements.order.textContent =
+    Derived.Count === 0
+      ? 'no jobs'
+      : Numbers.join(' → ') +
+        (Derived.Count > OrderShown
+          ? ` → … (${Count(Derived.Count - OrderShown)} more jobs; the table below lists all)`
+          : '');
   Elements.makespan.textContent = 'All jobs done at ' + Count(Derived.Makespan) + '.';
-  Elements.machines.innerHTML = Machines.map((Name, Machine) =>
+  Elements.machines.innerHTML = Machines.map(
+    (Name, Machine) =>
       `<tr><th scope="row">${Name}</th><td>${Count(Derived.Busy[Machine])}</td>` +
-      `<td>${Count(Derived.Idle[Machine])}</td></tr>`).join('');
+      `<td>${Count(Derived.Idle[Machine])}</td></tr>`,
+  ).join('');
 }
 
 // The table of starts and ends, from the chart's figures (none without a chart).
@@ -302,11 +348,15 @@ function AxisMarkup(Scale, Height) {
   let Marks = '';
   for (let Tick = 0; Tick <= Chart.Derived.Makespan; Tick += Scale.Step) {
     const X = Scale.X(Tick);
-    Marks += `<line x1="${X}" x2="${X}" y1="${Height - 6}" y2="${Height}"/>` +
-             `<text x="${X}" y="${Height - 9}" text-anchor="middle">${Tick}</text>`;
+    Marks +=
+      `<line x1="${X}" x2="${X}" y1="${Height - 6}" y2="${Height}"/>` +
+      `<text x="${X}" y="${Height - 9}" text-anchor="middle">${Tick}</text>`;
   }
-  return `<line x1="${Scale.Left}" x2="${Scale.X(Chart.Derived.Makespan)}" y1="${Height}" y2="${Height}"/>` +
-         `<text x="4" y="${Height - 9}">time</text>` + Marks;
+  return (
+    `<line x1="${Scale.Left}" x2="${Scale.X(Chart.Derived.Makespan)}" y1="${Height}" y2="${Height}"/>` +
+    `<text x="4" y="${Height - 9}">time</text>` +
+    Marks
+  );
 }
 
 // Rows From to To (working positions, 0 the first) at Height each; Focusable for the page.
@@ -326,12 +376,14 @@ function RowsMarkup(Scale, From, To, Height, Top, Focusable) {
       const Name = Machines[Machine];
       Markup += `<rect class="bar ${Name.toLowerCase()}" x="${X}" y="${Y + 3}" width="${Width}" height="${Bar}"`;
       if (Focusable)
-        Markup += ` id="bar-${Job}-${Machine}" tabindex="-1" role="img" data-job="${Number}" data-machine="${Name}"` +
-                  ` aria-label="Job ${Number} on machine ${Name}: from ${Start} to ${End}"`;
+        Markup +=
+          ` id="bar-${Job}-${Machine}" tabindex="-1" role="img" data-job="${Number}" data-machine="${Name}"` +
+          ` aria-label="Job ${Number} on machine ${Name}: from ${Start} to ${End}"`;
       Markup += '/>';
       if (Width >= 12 && Height >= 12)
-        Markup += `<text x="${X + Width / 2}" y="${Y + Height / 2 + 4}" text-anchor="middle" ` +
-                  `class="on-${Name.toLowerCase()}" aria-hidden="true">${Name}</text>`;
+        Markup +=
+          `<text x="${X + Width / 2}" y="${Y + Height / 2 + 4}" text-anchor="middle" ` +
+          `class="on-${Name.toLowerCase()}" aria-hidden="true">${Name}</text>`;
     }
   }
   return Markup;
@@ -358,8 +410,10 @@ function DrawChart() {
   Rows.setAttribute('width', Width);
   Rows.setAttribute('height', Chart.Derived.Count * RowHeight);
   Rows.setAttribute('role', 'group');
-  Rows.setAttribute('aria-label', `Gantt chart of ${Count(Chart.Derived.Count)} jobs, all done at ` +
-                    Count(Chart.Derived.Makespan));
+  Rows.setAttribute(
+    'aria-label',
+    `Gantt chart of ${Count(Chart.Derived.Count)} jobs, all done at ` + Count(Chart.Derived.Makespan),
+  );
   Gantt.append(Axis, Rows);
   Chart.Rows = Rows;
   DrawVisible();
@@ -379,8 +433,14 @@ function DrawVisible() {
 function DrawBlock(Block) {
   if (Chart.Blocks[Block]) return;
   const Group = document.createElementNS(SvgSpace, 'g');
-  Group.innerHTML = RowsMarkup(Chart.Scale, Block * BlockRows,
-                               Math.min((Block + 1) * BlockRows, Chart.Derived.Count), RowHeight, 0, true);
+  Group.innerHTML = RowsMarkup(
+    Chart.Scale,
+    Block * BlockRows,
+    Math.min((Block + 1) * BlockRows, Chart.Derived.Count),
+    RowHeight,
+    0,
+    true,
+  );
   Chart.Rows.append(Group);
   Chart.Blocks[Block] = Group;
   const [Job, Machine] = Chart.Current;
@@ -395,13 +455,19 @@ function ShowTip(Bar) {
   const Box = Bar.getBoundingClientRect();
   const Around = Tip.offsetParent.getBoundingClientRect();
   Tip.style.left = Math.max(0, Math.min(Box.left - Around.left, Around.width - Tip.offsetWidth)) + 'px';
-  Tip.style.top = (Box.top - Around.top - Tip.offsetHeight - 4) + 'px';
+  Tip.style.top = Box.top - Around.top - Tip.offsetHeight - 4 + 'px';
 }
 
 // Arrow keys move between a job's bars (left, right) and between jobs (up, down).
 function MoveFocus(Event) {
-  const Moves = {ArrowLeft: [0, -1], ArrowRight: [0, 1], ArrowUp: [-1, 0], ArrowDown: [1, 0],
-                 Home: [-Infinity, 0], End: [Infinity, 0]};
+  const Moves = {
+    ArrowLeft: [0, -1],
+    ArrowRight: [0, 1],
+    ArrowUp: [-1, 0],
+    ArrowDown: [1, 0],
+    Home: [-Infinity, 0],
+    End: [Infinity, 0],
+  };
   if (!Chart || !(Event.key in Moves) || !Event.target.id.startsWith('bar-')) return;
   Event.preventDefault();
   const [Rows, Steps] = Moves[Event.key];
@@ -421,12 +487,15 @@ function ChartFile() {
   const Height = Math.max(2, Math.min(RowHeight, Math.floor(16000 / Chart.Derived.Count)));
   const Scale1 = Scale(Width);
   const Total = 32 + Chart.Derived.Count * Height + 4;
-  const Markup = `<svg xmlns="${SvgSpace}" width="${Width}" height="${Total}" viewBox="0 0 ${Width} ${Total}" ` +
-      'font-family="sans-serif" font-size="12"><style>' +
-      'text{fill:#222}line{stroke:#555}.a{fill:#0072b2}.b{fill:#e69f00}.c{fill:#009e73}' +
-      'text.on-a{fill:#fff}text.on-b,text.on-c{fill:#000}</style>' +
-      `<rect width="${Width}" height="${Total}" fill="#fff"/>` + AxisMarkup(Scale1, 28) +
-      RowsMarkup(Scale1, 0, Chart.Derived.Count, Height, 32, false) + '</svg>';
+  const Markup =
+    `<svg xmlns="${SvgSpace}" width="${Width}" height="${Total}" viewBox="0 0 ${Width} ${Total}" ` +
+    'font-family="sans-serif" font-size="12"><style>' +
+    'text{fill:#222}line{stroke:#555}.a{fill:#0072b2}.b{fill:#e69f00}.c{fill:#009e73}' +
+    'text.on-a{fill:#fff}text.on-b,text.on-c{fill:#000}</style>' +
+    `<rect width="${Width}" height="${Total}" fill="#fff"/>` +
+    AxisMarkup(Scale1, 28) +
+    RowsMarkup(Scale1, 0, Chart.Derived.Count, Height, 32, false) +
+    '</svg>';
   return {Markup, Width, Height: Total};
 }
 
@@ -461,7 +530,8 @@ function SavePng() {
 }
 
 function Save() {
-  if (Offered) Download(new Blob([Offered.Bytes], {type: 'application/octet-stream'}), 'flowshop-' + Offered.What + '.txt');
+  if (Offered)
+    Download(new Blob([Offered.Bytes], {type: 'application/octet-stream'}), 'flowshop-' + Offered.What + '.txt');
 }
 
 async function Copy() {
@@ -496,8 +566,9 @@ async function Load(File1) {
     return;
   }
   if (Bytes.subarray(0, 1024).includes(0)) {
-    Elements.loaded.textContent = `${File1.name} is not a text file: its first bytes hold NUL bytes. Open a text ` +
-        'file with three numbers a line.';
+    Elements.loaded.textContent =
+      `${File1.name} is not a text file: its first bytes hold NUL bytes. Open a text ` +
+      'file with three numbers a line.';
     return;
   }
   Elements.data.value = new TextDecoder('utf-8', {ignoreBOM: true}).decode(Bytes);

@@ -2,19 +2,38 @@
 // with the network gone. The network comes first, so that a changed page is seen at once.
 'use strict';
 const Store = 'flowshop';
-const Files = ['./', 'index.html', 'style.css', 'engine.js', 'derive.js', 'page.js', 'manifest.webmanifest', 'icon.svg'];
+const Files = [
+  './',
+  'index.html',
+  'style.css',
+  'engine.js',
+  'derive.js',
+  'page.js',
+  'manifest.webmanifest',
+  'icon.svg',
+];
 
 self.addEventListener('install', Event => {
-  Event.waitUntil(caches.open(Store).then(Cache => Cache.addAll(Files)).then(() => self.skipWaiting()));
+  Event.waitUntil(
+    caches
+      .open(Store)
+      .then(Cache => Cache.addAll(Files))
+      .then(() => self.skipWaiting()),
+  );
 });
 self.addEventListener('activate', Event => Event.waitUntil(self.clients.claim()));
 self.addEventListener('fetch', Event => {
   if (Event.request.method !== 'GET') return;
-  Event.respondWith(fetch(Event.request).then(Answer => {
-    if (Answer.ok) {
-      const Kept = Answer.clone();
-      caches.open(Store).then(Cache => Cache.put(Event.request, Kept));
-    }
-    return Answer;
-  }, () => caches.match(Event.request, {ignoreSearch: true}).then(Kept => Kept || Response.error())));
+  Event.respondWith(
+    fetch(Event.request).then(
+      Answer => {
+        if (Answer.ok) {
+          const Kept = Answer.clone();
+          caches.open(Store).then(Cache => Cache.put(Event.request, Kept));
+        }
+        return Answer;
+      },
+      () => caches.match(Event.request, {ignoreSearch: true}).then(Kept => Kept || Response.error()),
+    ),
+  );
 });

@@ -2,32 +2,45 @@
 // by node), the run's figures handed to the host, and the return address that tells one failing
 // statement from another.
 mergeInto(LibraryManager.library, {
-  HostOpenStdOutput: function(IsConsole) {
+  HostOpenStdOutput: function (IsConsole) {
     HEAP8[IsConsole] = Module['host'].isConsole() ? 1 : 0;
     return 0;
   },
   // The host answers a file handle (never 0 to 2) or minus the code.
-  HostOpen: function(Name, Handle) {
+  HostOpen: function (Name, Handle) {
     var Answer = Module['host'].open(UTF8ToString(Name));
     if (Answer < 0) return -Answer;
     HEAP32[Handle >> 2] = Answer;
     return 0;
   },
-  HostRead: function(Handle, Into, Size) {
+  HostRead: function (Handle, Into, Size) {
     return Module['host'].read(Handle, HEAPU8.subarray(Into, Into + Size));
   },
-  HostClose: function(Handle) {
+  HostClose: function (Handle) {
     return Module['host'].close(Handle);
   },
-  HostWrite: function(Handle, Bytes, Size) {
+  HostWrite: function (Handle, Bytes, Size) {
     return Module['host'].write(Handle, HEAPU8.subarray(Bytes, Bytes + Size));
   },
   // Copies what the run computed out of its memory into one object for a host that takes it
   // (Host.figures), once, as the run ends. The lists are the C++ records as they are: jobs A, B, C
   // and Num; end times A, B and C of each record (its fourth number is unused). A job whose
   // lines could not be kept (memory ran out) has all three 0.
-  HostFigures: function(Jobs, JobCount, Lines, LineCount, Ordered, OrderedCount, EndTimes, EndCount, BadLine,
-                        BadColumn, Token, TokenLength, Status) {
+  HostFigures: function (
+    Jobs,
+    JobCount,
+    Lines,
+    LineCount,
+    Ordered,
+    OrderedCount,
+    EndTimes,
+    EndCount,
+    BadLine,
+    BadColumn,
+    Token,
+    TokenLength,
+    Status,
+  ) {
     var Host = Module['host'];
     if (typeof Host.figures !== 'function') return;
     function List(At, Count) {
@@ -55,16 +68,16 @@ mergeInto(LibraryManager.library, {
     });
   },
   // Thrown through every WebAssembly frame; the engine's Run catches it and answers the status.
-  HostEnd: function(Status) {
+  HostEnd: function (Status) {
     throw {flowshopStatus: Status};
   },
   // The engines of node and chromium (and Firefox) name each WebAssembly frame of a stack trace
   // with its byte offset in the module: for a frame that called out, the offset of that call.
   // Frame 0 is the caller of this function, frame 1 its caller, and so on.
   emscripten_return_address__deps: [],
-  emscripten_return_address: function(Level) {
+  emscripten_return_address: function (Level) {
     var Places = [];
-    String(new Error().stack).replace(/wasm-function\[\d+\]:0x([0-9a-f]+)/g, function(Frame, Hex) {
+    String(new Error().stack).replace(/wasm-function\[\d+\]:0x([0-9a-f]+)/g, function (Frame, Hex) {
       Places.push(parseInt(Hex, 16));
     });
     return Places[Level + 1] || 0;

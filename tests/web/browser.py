@@ -36,12 +36,21 @@ class Page:
         os.mkdir(self.downloads)
         options = webdriver.ChromeOptions()
         options.binary_location = "/usr/bin/chromium"
-        for argument in ("--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
-                         "--disable-component-update", "--disable-sync", "--no-first-run",
-                         "--window-size=1100,1300", "--user-data-dir=" + os.path.join(work, "profile")):
+        for argument in (
+            "--headless",
+            "--no-sandbox",
+            "--disable-gpu",
+            "--disable-background-networking",
+            "--disable-component-update",
+            "--disable-sync",
+            "--no-first-run",
+            "--window-size=1100,1300",
+            "--user-data-dir=" + os.path.join(work, "profile"),
+        ):
             options.add_argument(argument)
-        options.add_experimental_option("prefs", {"download.default_directory": self.downloads,
-                                                  "download.prompt_for_download": False})
+        options.add_experimental_option(
+            "prefs", {"download.default_directory": self.downloads, "download.prompt_for_download": False}
+        )
         self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
         self.driver.set_script_timeout(TIMEOUT)
         self.driver.get("file://" + os.path.abspath(os.path.join(site, "index.html")))
@@ -62,7 +71,8 @@ class Page:
         """The text of the output's two blocks (their text, not innerText: a block off the screen is
         not laid out, and innerText leaves out what is not)."""
         return self.driver.execute_script(
-            "return document.getElementById('output').textContent + document.getElementById('text-chart').textContent")
+            "return document.getElementById('output').textContent + document.getElementById('text-chart').textContent"
+        )
 
     def wait_for_status(self):
         WebDriverWait(self.driver, TIMEOUT).until(lambda _: self.element("status").text.startswith("Exit status"))
@@ -105,7 +115,10 @@ class Page:
             "const Transfer = new DataTransfer();"
             "Transfer.items.add(new File([Uint8Array.from(arguments[0])], arguments[1]));"
             "document.getElementById('data').dispatchEvent("
-            "    new DragEvent('drop', {dataTransfer: Transfer, bubbles: true, cancelable: true}));", list(data), name)
+            "    new DragEvent('drop', {dataTransfer: Transfer, bubbles: true, cancelable: true}));",
+            list(data),
+            name,
+        )
 
     def open_file(self, path):
         """Opens a file through the picker and waits until the page has read it."""
@@ -115,7 +128,8 @@ class Page:
 
     def copied(self):
         return self.driver.execute_async_script(
-            "const Done = arguments[0]; navigator.clipboard.readText().then(Done, Failure => Done(String(Failure)));")
+            "const Done = arguments[0]; navigator.clipboard.readText().then(Done, Failure => Done(String(Failure)));"
+        )
 
 
 def as_shown(data):
@@ -138,7 +152,7 @@ def plan(stdout):
     starts when the job's previous stage and the machine's previous job are both done."""
     lines = stdout.decode().split("\r\n")
     rows = []
-    for line in lines[lines.index("RESULT:") + 3:]:
+    for line in lines[lines.index("RESULT:") + 3 :]:
         if not line:
             break
         rows.append([int(field) for field in line.split("|")])
@@ -189,20 +203,32 @@ def figures(page, name):
     expect("makespan", page.element("makespan").text, f"All jobs done at {makespan:,}.")
     busy = [sum(row[machine + 1] for row in rows) for machine in range(3)]
     machines = page.script("return [...document.querySelectorAll('#machines tr')].map(Row => Row.innerText)")
-    expect("busy and idle", machines, [f"{name}\t{busy[index]:,}\t{makespan - busy[index]:,}"
-                                       for index, name in enumerate("ABC")])
+    expect(
+        "busy and idle",
+        machines,
+        [f"{name}\t{busy[index]:,}\t{makespan - busy[index]:,}" for index, name in enumerate("ABC")],
+    )
     if not planned:
         expect("chart shown", page.element("chart-section").is_displayed(), False)
         return
-    times = page.script("return [...document.querySelectorAll('#times tbody tr')].map("
-                        "    Row => [...Row.cells].map(Cell => Number(Cell.textContent)))")
-    expect("times table", times,
-           [[number] + [moment for stage in stages for moment in stage] for number, stages in planned])
+    times = page.script(
+        "return [...document.querySelectorAll('#times tbody tr')].map("
+        "    Row => [...Row.cells].map(Cell => Number(Cell.textContent)))"
+    )
+    expect(
+        "times table",
+        times,
+        [[number] + [moment for stage in stages for moment in stage] for number, stages in planned],
+    )
     # Every block of rows drawn: scrolled to the end.
-    page.script("const Gantt = document.getElementById('gantt'); Gantt.scrollTop = Gantt.scrollHeight;"
-                "Gantt.dispatchEvent(new Event('scroll'));")
-    ticks = page.script("return [...document.querySelectorAll('#gantt .axis text')].slice(1).map("
-                        "    Text => [Number(Text.textContent), Number(Text.getAttribute('x'))])")
+    page.script(
+        "const Gantt = document.getElementById('gantt'); Gantt.scrollTop = Gantt.scrollHeight;"
+        "Gantt.dispatchEvent(new Event('scroll'));"
+    )
+    ticks = page.script(
+        "return [...document.querySelectorAll('#gantt .axis text')].slice(1).map("
+        "    Text => [Number(Text.textContent), Number(Text.getAttribute('x'))])"
+    )
     if len(ticks) < 2 or ticks[0][0] != 0:
         raise AssertionError(f"the axis has no scale: {ticks}")
     origin = ticks[0][1]
@@ -210,9 +236,11 @@ def figures(page, name):
     for value, x in ticks:
         if abs(origin + value * unit - x) > 1e-6:
             raise AssertionError(f"the axis is not linear at {value}: {ticks}")
-    bars = page.script("return [...document.querySelectorAll('#gantt rect.bar')].map(Bar => [Bar.id,"
-                       "    Number(Bar.getAttribute('x')), Number(Bar.getAttribute('width')),"
-                       "    Number(Bar.getAttribute('y')), Bar.dataset.job, Bar.dataset.machine])")
+    bars = page.script(
+        "return [...document.querySelectorAll('#gantt rect.bar')].map(Bar => [Bar.id,"
+        "    Number(Bar.getAttribute('x')), Number(Bar.getAttribute('width')),"
+        "    Number(Bar.getAttribute('y')), Bar.dataset.job, Bar.dataset.machine])"
+    )
     expect("bars", len(bars), 3 * len(planned))
     drawn = {bar[0]: bar[1:] for bar in bars}
     above = None
@@ -222,8 +250,10 @@ def figures(page, name):
             x, width, y, job, letter = drawn[f"bar-{row}-{machine}"]
             expect(f"row {row + 1}, {'ABC'[machine]}", (job, letter), (str(number), "ABC"[machine]))
             if abs(x - (origin + min(start, end) * unit)) > 1e-6 or abs(width - abs(end - start) * unit) > 1e-6:
-                raise AssertionError(f"job {number} on {'ABC'[machine]}, {start} to {end}: drawn from {x} "
-                                     f"{width} wide, at {unit} a unit from {origin}")
+                raise AssertionError(
+                    f"job {number} on {'ABC'[machine]}, {start} to {end}: drawn from {x} "
+                    f"{width} wide, at {unit} a unit from {origin}"
+                )
             ys.add(y)
         if len(ys) != 1 or (above is not None and min(ys) <= above):
             raise AssertionError(f"row {row + 1} is not one row below the one above: {ys}, {above}")
@@ -242,8 +272,11 @@ def bad_number(page):
     expect("problem", page.element("problem").text, "Line 3, column 5: 2,5 is not a whole number.")
     expect("token", page.script("return document.querySelector('#problem code').textContent"), "2,5")
     expect("marked line", page.script("return document.querySelector('#backdrop mark').textContent"), "7 8 2,5 ")
-    expect("marked before", page.script("return document.getElementById('backdrop').firstChild.textContent"),
-           "1 2 3\n4 5 6\n")
+    expect(
+        "marked before",
+        page.script("return document.getElementById('backdrop').firstChild.textContent"),
+        "1 2 3\n4 5 6\n",
+    )
     expect("invalid", page.element("data").get_attribute("aria-invalid"), "true")
     shown = page.shown()
     report = re.sub(r" at [0-9A-F]{8}\.", " at XXXXXXXX.", shown)
@@ -255,8 +288,9 @@ def bad_number(page):
     expect("place", re.search(place, shown).group(0), re.search(place, err.decode()).group(0))
     # The case folder's file: its line and column; the mark and the problem gone once it is put right.
     page.open_file(os.path.join(page.cases, "bad-number-in-line-3", "data.txt"))
-    page.wait_for("the case's problem",
-                  lambda: page.element("problem").text == "Line 3, column 5: 9a is not a whole number.")
+    page.wait_for(
+        "the case's problem", lambda: page.element("problem").text == "Line 3, column 5: 9a is not a whole number."
+    )
     expect("marked line", page.script("return document.querySelector('#backdrop mark').textContent"), "7 8 9a ")
     page.element("data").send_keys(Keys.CONTROL, Keys.END, Keys.NULL, Keys.UP, Keys.UP, Keys.END, Keys.BACKSPACE)
     page.wait_for("put right", lambda: page.element("status").text == "Exit status 0: the run succeeded.")
@@ -272,12 +306,20 @@ def byte_order_mark(page):
     os.mkdir(folder)
     err = node_run(folder, data, status=1, stream="stderr")
     page.run(lambda: page.drop(data, "marked.txt"))
-    expect("loaded", page.element("loaded").text, "Opened marked.txt (38 bytes). The file starts with a byte-order "
-           "mark, which the console tool reads as part of the first number.")
+    expect(
+        "loaded",
+        page.element("loaded").text,
+        "Opened marked.txt (38 bytes). The file starts with a byte-order "
+        "mark, which the console tool reads as part of the first number.",
+    )
     page.wait_for("the problem", lambda: page.element("problem").is_displayed())
-    expect("problem", page.element("problem").text, "Line 1, column 1: the file starts with a byte-order mark, an "
-           "invisible mark some editors write, so 3 is not a whole number. Save the file as plain text without "
-           "the mark.")
+    expect(
+        "problem",
+        page.element("problem").text,
+        "Line 1, column 1: the file starts with a byte-order mark, an "
+        "invisible mark some editors write, so 3 is not a whole number. Save the file as plain text without "
+        "the mark.",
+    )
     expect("report", page.shown(), as_shown(err))
 
 
@@ -290,18 +332,26 @@ def line_notes(page):
     want = node_run(folder, data.encode())
     page.type_data(data)
     page.wait_for("the run", lambda: page.shown() == as_shown(want))
-    expect("notes", page.script("return [...document.querySelectorAll('#notes li')].map(Item => Item.textContent)"),
-           ["Line 1 has fewer than three numbers: job 1 takes its last from line 2, and the rest of that line is "
-            "ignored.", "Line 3 has more than three numbers: job 2 takes the first three, and the rest of the line "
-            "is ignored."])
+    expect(
+        "notes",
+        page.script("return [...document.querySelectorAll('#notes li')].map(Item => Item.textContent)"),
+        [
+            "Line 1 has fewer than three numbers: job 1 takes its last from line 2, and the rest of that line is "
+            "ignored.",
+            "Line 3 has more than three numbers: job 2 takes the first three, and the rest of the line " "is ignored.",
+        ],
+    )
     expect("status", page.element("status").text, "Exit status 0: the run succeeded.")
 
 
 def file_faults(page):
     # A file that is no text, and a file that cannot be read, are named; the data stays as it was.
     page.drop(b"\x89PNG\r\n\x1a\n\0\0\0\rIHDR", "picture.png")
-    page.wait_for("not text", lambda: page.element("loaded").text == "picture.png is not a text file: its first "
-                  "bytes hold NUL bytes. Open a text file with three numbers a line.")
+    page.wait_for(
+        "not text",
+        lambda: page.element("loaded").text == "picture.png is not a text file: its first "
+        "bytes hold NUL bytes. Open a text file with three numbers a line.",
+    )
     expect("data kept", page.element("data").get_attribute("value"), as_shown(page.case("example", "data.txt")))
     page.script(
         "const Gone = new File(['1 2 3'], 'gone.txt');"
@@ -309,18 +359,25 @@ def file_faults(page):
         "const Transfer = {files: [Gone]};"
         "const Drop = new DragEvent('drop', {bubbles: true, cancelable: true});"
         "Object.defineProperty(Drop, 'dataTransfer', {value: Transfer});"
-        "document.getElementById('data').dispatchEvent(Drop);")
-    page.wait_for("unreadable", lambda: page.element("loaded").text == "gone.txt could not be read: The file was "
-                  "removed.")
+        "document.getElementById('data').dispatchEvent(Drop);"
+    )
+    page.wait_for(
+        "unreadable", lambda: page.element("loaded").text == "gone.txt could not be read: The file was " "removed."
+    )
 
 
 def engine_fault(page):
     # A browser that refuses the engine's worker: the page says so.
-    page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
-        "source": "window.Worker = function() { throw new Error('workers are switched off'); };"})
+    page.driver.execute_cdp_cmd(
+        "Page.addScriptToEvaluateOnNewDocument",
+        {"source": "window.Worker = function() { throw new Error('workers are switched off'); };"},
+    )
     page.driver.refresh()
-    page.wait_for("the engine's fault", lambda: page.element("status").text ==
-                  "The engine could not start: workers are switched off. Reload the page to try again.")
+    page.wait_for(
+        "the engine's fault",
+        lambda: page.element("status").text
+        == "The engine could not start: workers are switched off. Reload the page to try again.",
+    )
     expect("save", page.element("save").is_enabled(), False)
 
 
@@ -361,8 +418,11 @@ def live(page):
     page.wait_for("the edit's output", lambda: page.shown() == as_shown(page.case("zero-times", "stdout")))
     expect("makespan", page.element("makespan").text, "All jobs done at 8.")
     big = "1 1 1\n" * 2000
-    page.script("const Area = document.getElementById('data'); Area.value = arguments[0];"
-                "Area.dispatchEvent(new Event('input'));", big)
+    page.script(
+        "const Area = document.getElementById('data'); Area.value = arguments[0];"
+        "Area.dispatchEvent(new Event('input'));",
+        big,
+    )
     expect("waits", page.element("status").text, "Press Run to see the results: data over 8,192 bytes waits for it.")
     time.sleep(1)  # fifty times the pause: a live run would have started
     expect("output kept", page.shown(), as_shown(page.case("zero-times", "stdout")))
@@ -373,8 +433,13 @@ def live(page):
 @contextlib.contextmanager
 def server(folder):
     """A static web server on the site, answering until the block ends; yields its address."""
-    process = subprocess.Popen([sys.executable, "-u", "-m", "http.server", "--bind", "127.0.0.1", "0"], cwd=folder,
-                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    process = subprocess.Popen(
+        [sys.executable, "-u", "-m", "http.server", "--bind", "127.0.0.1", "0"],
+        cwd=folder,
+        stdout=subprocess.PIPE,
+        stderr=subprocess.DEVNULL,
+        text=True,
+    )
     try:
         port = re.search(r"port (\d+)", process.stdout.readline()).group(1)
         yield f"http://127.0.0.1:{port}/"
@@ -398,10 +463,14 @@ def offline(page):
         page.driver.get(address + "index.html")
         page.wait_for_status()
         page.driver.execute_async_script(
-            "const Done = arguments[0]; navigator.serviceWorker.ready.then(() => Done(true));")
+            "const Done = arguments[0]; navigator.serviceWorker.ready.then(() => Done(true));"
+        )
         page.wait_for("controlled", lambda: page.script("return navigator.serviceWorker.controller !== null"))
-        expect("manifest", page.script("return document.querySelector('link[rel=manifest]').href"),
-               address + "manifest.webmanifest")
+        expect(
+            "manifest",
+            page.script("return document.querySelector('link[rel=manifest]').href"),
+            address + "manifest.webmanifest",
+        )
     page.driver.get(address + "index.html")
     page.wait_for_status()
     expect("output offline", page.shown(), as_shown(page.case("example", "stdout")))
@@ -418,10 +487,12 @@ def chart(page):
     else:
         raise AssertionError("no bar of the chart takes focus from the keyboard")
     expect("tip", page.element("tip").text, "Job 4 on machine A: from 0 to 6.")
-    for key, tip in ((Keys.ARROW_RIGHT, "Job 4 on machine B: from 6 to 12."),
-                     (Keys.ARROW_DOWN, "Job 1 on machine B: from 12 to 18."),
-                     (Keys.END, "Job 3 on machine B: from 25 to 27."),
-                     (Keys.ARROW_RIGHT, "Job 3 on machine C: from 29 to 36.")):
+    for key, tip in (
+        (Keys.ARROW_RIGHT, "Job 4 on machine B: from 6 to 12."),
+        (Keys.ARROW_DOWN, "Job 1 on machine B: from 12 to 18."),
+        (Keys.END, "Job 3 on machine B: from 25 to 27."),
+        (Keys.ARROW_RIGHT, "Job 3 on machine C: from 29 to 36."),
+    ):
         keys.send_keys(key).perform()
         expect("tip", page.element("tip").text, tip)
     ActionChains(page.driver).move_to_element(page.element("bar-2-0")).perform()
@@ -446,8 +517,13 @@ def node_run(folder, data, status=0, stream="stdout"):
     """The bytes node's run of the same build writes for data to stream, checking its status."""
     with open(os.path.join(folder, "data.txt"), "wb") as file:
         file.write(data)
-    done = subprocess.run([os.environ["FLOWSHOP_NODE"], os.path.abspath(os.environ["FLOWSHOP_CLI"])], cwd=folder,
-                          stdin=subprocess.DEVNULL, capture_output=True, timeout=TIMEOUT)
+    done = subprocess.run(
+        [os.environ["FLOWSHOP_NODE"], os.path.abspath(os.environ["FLOWSHOP_CLI"])],
+        cwd=folder,
+        stdin=subprocess.DEVNULL,
+        capture_output=True,
+        timeout=TIMEOUT,
+    )
     expect("node's exit status", done.returncode, status)
     return getattr(done, stream)
 
@@ -502,11 +578,14 @@ def check_access(page):
         page.script(file.read())
     found = []
     for scheme in ("light", "dark"):
-        page.driver.execute_cdp_cmd("Emulation.setEmulatedMedia",
-                                    {"features": [{"name": "prefers-color-scheme", "value": scheme}]})
-        for state, action in (("opened", None),
-                              ("a run", lambda: page.open_file(os.path.join(page.cases, "zero-times", "data.txt"))),
-                              ("an error", lambda: page.type_data("1 2 3\n4 5 x\n"))):
+        page.driver.execute_cdp_cmd(
+            "Emulation.setEmulatedMedia", {"features": [{"name": "prefers-color-scheme", "value": scheme}]}
+        )
+        for state, action in (
+            ("opened", None),
+            ("a run", lambda: page.open_file(os.path.join(page.cases, "zero-times", "data.txt"))),
+            ("an error", lambda: page.type_data("1 2 3\n4 5 x\n")),
+        ):
             if action:
                 page.run(action)
             if state == "an error":
@@ -515,7 +594,8 @@ def check_access(page):
                 "const Done = arguments[0];"
                 "axe.run(document).then(Result => Done(Result.violations.map("
                 "    Rule => Rule.id + ': ' + Rule.nodes.map(Node => Node.target.join(' ')).join(', '))),"
-                "    Failure => Done(['axe failed: ' + Failure]));")
+                "    Failure => Done(['axe failed: ' + Failure]));"
+            )
             found += [f"{scheme}, after {state}: {violation}" for violation in result]
     if found:
         raise AssertionError("axe-core found:\n" + "\n".join(found))
@@ -535,17 +615,23 @@ def screenshot(page):
     widths = page.script(
         "const Output = document.getElementById('output');"
         "return [document.documentElement.scrollWidth, document.documentElement.clientWidth,"
-        "        Output.scrollWidth, Output.clientWidth];")
+        "        Output.scrollWidth, Output.clientWidth];"
+    )
     page_width, view_width, output_width, output_view = widths
     if page_width > view_width:
         raise AssertionError(f"the page scrolls sideways on a phone: {page_width} > {view_width}")
     if output_width <= output_view:
         raise AssertionError(f"the output does not scroll sideways on a phone: {output_width} <= {output_view}")
-    rows = page.script("return ['save', 'copy', 'run', 'file'].map("
-                       "    Id => Math.round(document.getElementById(Id).getBoundingClientRect().top))")
+    rows = page.script(
+        "return ['save', 'copy', 'run', 'file'].map("
+        "    Id => Math.round(document.getElementById(Id).getBoundingClientRect().top))"
+    )
     expect("Save and Copy on one row", rows[0], rows[1])
-    expect("keyboard hint on a touch screen", page.script(
-        "return getComputedStyle(document.querySelector('.keys')).display"), "none")
+    expect(
+        "keyboard hint on a touch screen",
+        page.script("return getComputedStyle(document.querySelector('.keys')).display"),
+        "none",
+    )
 
 
 def large(page):
@@ -555,8 +641,10 @@ def large(page):
     folder = os.path.join(page.work, "large")
     os.mkdir(folder)
     jobs = random.Random(3000)
-    whole = node_run(folder, b"".join(b"%d %d %d\r\n" % (jobs.randint(1, 9), jobs.randint(1, 9), jobs.randint(1, 9))
-                                      for _ in range(3000)))
+    whole = node_run(
+        folder,
+        b"".join(b"%d %d %d\r\n" % (jobs.randint(1, 9), jobs.randint(1, 9), jobs.randint(1, 9)) for _ in range(3000)),
+    )
     page.open_file(os.path.join(folder, "data.txt"))
     page.wait_for("waiting for Run", lambda: page.element("status").text.startswith("Press Run"))
     expect("status", page.run(lambda: page.element("run").click()), "Exit status 0: the run succeeded.")
@@ -565,9 +653,12 @@ def large(page):
     if not (0 < part <= 1 << 20 and as_shown(whole).startswith(shown) and shown.endswith("\n")):
         raise AssertionError(f"shown: {part} bytes, not whole lines from the start of the output, at most 1 MiB")
     lines = shown.count("\n")
-    expect("note", page.element("note").text,
-           f"The output is {len(whole):,} bytes: only its first {part:,} bytes ({lines:,} lines) are shown here. "
-           "Save output keeps all of it.")
+    expect(
+        "note",
+        page.element("note").text,
+        f"The output is {len(whole):,} bytes: only its first {part:,} bytes ({lines:,} lines) are shown here. "
+        "Save output keeps all of it.",
+    )
     expect("saved bytes", page.saved(), whole)
     planned, _ = plan(whole)
     expect("makespan", page.element("makespan").text, f"All jobs done at {planned[-1][1][2][1]:,}.")
@@ -580,11 +671,27 @@ def large(page):
     expect("last bar", page.element("bar-2999-2").get_attribute("data-job"), str(planned[-1][0]))
 
 
-SCENARIOS = {"example": example, "bad-number": bad_number, "file-picker": file_picker, "save": save,
-             "screenshot": screenshot, "large": large, "drop": drop, "served": served, "copy": copy,
-             "figures": figures, "byte-order-mark": byte_order_mark, "line-notes": line_notes,
-             "file-faults": file_faults, "engine-fault": engine_fault, "failure-state": failure_state, "live": live,
-             "offline": offline, "chart": chart, "axe": axe}
+SCENARIOS = {
+    "example": example,
+    "bad-number": bad_number,
+    "file-picker": file_picker,
+    "save": save,
+    "screenshot": screenshot,
+    "large": large,
+    "drop": drop,
+    "served": served,
+    "copy": copy,
+    "figures": figures,
+    "byte-order-mark": byte_order_mark,
+    "line-notes": line_notes,
+    "file-faults": file_faults,
+    "engine-fault": engine_fault,
+    "failure-state": failure_state,
+    "live": live,
+    "offline": offline,
+    "chart": chart,
+    "axe": axe,
+}
 
 
 def main():

@@ -3,10 +3,10 @@
 // Usage: FLOWSHOP_ENGINE=ENGINE FLOWSHOP_SMALL_ENGINE=ENGINE_WITH_32_MB node --test engine.test.mjs
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import { createRequire } from 'node:module';
+import {createRequire} from 'node:module';
 import path from 'node:path';
 import test from 'node:test';
-import { fileURLToPath } from 'node:url';
+import {fileURLToPath} from 'node:url';
 
 const Here = path.dirname(fileURLToPath(import.meta.url));
 const Root = path.resolve(Here, '..', '..');
@@ -129,8 +129,10 @@ for (const Name of fs.readdirSync(CasesFolder).sort()) {
     assert.equal(Run.Status, Status, 'exit status');
     assert.equal(Run.Figures.status, Status, 'the status in the figures');
     assert.deepEqual(Run.Out, Read('stdout'), 'stdout');
-    const Report =
-        Run.Err.toString('latin1').replace(/ module flowshop at [0-9A-F]{8}\./, ' module MODULE at XXXXXXXX.');
+    const Report = Run.Err.toString('latin1').replace(
+      / module flowshop at [0-9A-F]{8}\./,
+      ' module MODULE at XXXXXXXX.',
+    );
     assert.equal(Report, (Read('stderr') ?? Buffer.alloc(0)).toString('latin1'), 'stderr');
     assert.equal(Run.Figures.lines.length, (Run.Figures.jobs.length / 4) * 3, 'lines for every job');
     if (Status === 0) {
@@ -196,7 +198,9 @@ test('a run out of memory still hands over its figures', async () => {
   const Run = await RunOn(Bytes('1 1 1\n'.repeat(3000000)), null, EngineAt('FLOWSHOP_SMALL_ENGINE'));
   assert.equal(Run.Status, 1);
   assert.match(
-      Run.Err.toString(), /^Exception EOutOfMemory in module flowshop at [0-9A-F]{8}\.\r\nOut of memory\.\r\n\r\n$/);
+    Run.Err.toString(),
+    /^Exception EOutOfMemory in module flowshop at [0-9A-F]{8}\.\r\nOut of memory\.\r\n\r\n$/,
+  );
   const Figures = Run.Figures;
   assert.equal(Figures.status, 1);
   assert.equal(Figures.error, null);
@@ -237,6 +241,8 @@ test('the memory host reads no data file when there is none', async () => {
   const Run = await RunOn(null);
   assert.equal(Run.Status, 1);
   assert.match(
-      Run.Err.toString(), /^Exception EInOutError in module flowshop at [0-9A-F]{8}\.\r\nFile not found\.\r\n\r\n$/);
+    Run.Err.toString(),
+    /^Exception EInOutError in module flowshop at [0-9A-F]{8}\.\r\nFile not found\.\r\n\r\n$/,
+  );
   assert.equal(Run.Out.length, 0);
 });
