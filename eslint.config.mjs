@@ -15,13 +15,29 @@ export default [
       'no-unused-vars': ['error', {args: 'after-used', caughtErrors: 'none'}],
     },
   },
-  // Scripts of the page, loaded by index.html (engine.js first) or started as its Web Worker.
+  // Scripts of the page, loaded by index.html in order (engine.js, derive.js, page.js) or started
+  // as its Web Worker; derive.js is also required by its node tests.
   {
     files: ['web/**/*.js'],
     languageOptions: {
       sourceType: 'script',
-      globals: {...globals.browser, ...globals.worker, FlowshopEngine: 'readonly'},
+      globals: {
+        ...globals.browser,
+        ...globals.worker,
+        FlowshopEngine: 'readonly',
+        module: 'readonly',
+      },
     },
+  },
+  // What derive.js defines, for the page that follows it.
+  {
+    files: ['web/page.js'],
+    languageOptions: {globals: {Derive: 'readonly', LineNotes: 'readonly', TickStep: 'readonly'}},
+  },
+  // Tests in CommonJS run by node --test.
+  {
+    files: ['tests/**/*.js'],
+    languageOptions: {sourceType: 'commonjs', globals: globals.node},
   },
   // Command lines, benchmarks and tests run by node.
   {
@@ -39,6 +55,7 @@ export default [
         Module: 'readonly',
         HEAP8: 'readonly',
         HEAP32: 'readonly',
+        HEAPU32: 'readonly',
         HEAPU8: 'readonly',
         UTF8ToString: 'readonly',
       },
