@@ -34,7 +34,7 @@ bool IsHexPrefix(const std::uint8_t* Token, std::size_t Length, std::size_t At) 
 
 }  // namespace
 
-TTextIn NewTextIn(TSource Source) {
+TTextIn NewTextIn(const TSource& Source) {
   TTextIn In{};
   In.Source = Source;
   In.IsOpen = true;

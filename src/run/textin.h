@@ -49,7 +49,7 @@ struct TTextIn {
 };
 
 // A record already open on Source.
-TTextIn NewTextIn(TSource Source);
+TTextIn NewTextIn(const TSource& Source);
 
 // Opens the named file; on failure the record stays closed and the system's code is stored.
 void OpenText(TTextIn& In, const char* Name);
