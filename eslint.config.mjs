@@ -15,7 +15,7 @@ export default [
       'no-unused-vars': ['error', {args: 'after-used', caughtErrors: 'none'}],
     },
   },
-  // Scripts of the page, loaded by index.html in order (engine.js, derive.js, page.js) or started
+  // Scripts of the page, loaded by index.html in order (engine.js, derive.js, chart.js, page.js) or started
   // as its Web Worker; derive.js is also required by its node tests.
   {
     files: ['web/**/*.js'],
@@ -29,10 +29,23 @@ export default [
       },
     },
   },
-  // What derive.js defines, for the page that follows it.
+  // What derive.js defines, for the chart and the page that follow it, and what chart.js defines,
+  // for the page.
+  {
+    files: ['web/chart.js'],
+    languageOptions: {globals: {TickStep: 'readonly'}},
+  },
   {
     files: ['web/page.js'],
-    languageOptions: {globals: {Derive: 'readonly', LineNotes: 'readonly', TickStep: 'readonly'}},
+    languageOptions: {
+      globals: {
+        Derive: 'readonly',
+        LineNotes: 'readonly',
+        TickStep: 'readonly',
+        GanttChart: 'readonly',
+        Machines: 'readonly',
+      },
+    },
   },
   // Tests in CommonJS run by node --test.
   {

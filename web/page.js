@@ -1,5 +1,4 @@
-// flowshop's page: hands data.txt to the engine in a Web Worker, shows what the tool writes, and
-// draws the engine's figures as a summary, a Gantt chart and a table.
+// flowshop's page: runs data.txt in the engine's Web Worker and shows its output, summary, chart and table.
 'use strict';
 
 // A larger output is shown only in part: the page stays quick, and saving keeps every byte.
@@ -12,10 +11,6 @@ const LiveBytes = 8192;
 const LivePause = 20;
 // The working order is written out up to this many jobs; the table holds the rest.
 const OrderShown = 60;
-// The chart: one row a job, drawn in blocks as they scroll into view.
-const RowHeight = 20;
-const BlockRows = 100;
-const Machines = ['A', 'B', 'C'];
 
 // The worker's code, started from its source text together with the engine's: a worker made from
 // a script file would be refused to a page opened from file://.
@@ -260,8 +255,8 @@ function ShowFigures(Figures) {
   const Derived = Derive(Figures.ordered, Figures.endTimes);
   ShowSummary(Figures.ordered, Derived);
   if (Derived.Count === 0) return;
-  Chart = {Ordered: Figures.ordered, EndTimes: Figures.endTimes, Derived};
-  DrawChart();
+  Chart = GanttChart(Elements.gantt, Elements.tip, Figures.ordered, Figures.endTimes, Derived);
+  Chart.Draw();
 }
 
 function ProblemText(Problem) {
@@ -332,173 +327,6 @@ function ShowTimes() {
   Elements.times.tBodies[0].innerHTML = Rows.join('');
 }
 
-// The chart's scale: a time's x in a chart Width wide, with the job labels on the left.
-function Scale(Width) {
-  const {Ordered, Derived} = Chart;
-  let Widest = 0;
-  for (let Job = 0; Job < Derived.Count; Job++) Widest = Math.max(Widest, Ordered[Job * 4 + 3]);
-  const Left = 8 * (String(Widest).length + 4) + 8;
-  const Plot = Math.max(Width - Left - 24, 40);
-  const Step = TickStep(Derived.Makespan, Math.max(1, Math.floor(Plot / 60)));
-  const Unit = Plot / Math.max(Derived.Makespan, 1);
-  return {Left, Width, Step, Unit, X: Time => Left + Time * Unit};
-}
-
-function AxisMarkup(Scale, Height) {
-  let Marks = '';
-  for (let Tick = 0; Tick <= Chart.Derived.Makespan; Tick += Scale.Step) {
-    const X = Scale.X(Tick);
-    Marks +=
-      `<line x1="${X}" x2="${X}" y1="${Height - 6}" y2="${Height}"/>` +
-      `<text x="${X}" y="${Height - 9}" text-anchor="middle">${Tick}</text>`;
-  }
-  return (
-    `<line x1="${Scale.Left}" x2="${Scale.X(Chart.Derived.Makespan)}" y1="${Height}" y2="${Height}"/>` +
-    `<text x="4" y="${Height - 9}">time</text>` +
-    Marks
-  );
-}
-
-// Rows From to To (working positions, 0 the first) at Height each; Focusable for the page.
-function RowsMarkup(Scale, From, To, Height, Top, Focusable) {
-  const {Ordered, EndTimes, Derived} = Chart;
-  const Bar = Math.max(Height - 6, 1);
-  let Markup = '';
-  for (let Job = From; Job < To; Job++) {
-    const Y = Top + Job * Height;
-    const Number = Ordered[Job * 4 + 3];
-    if (Height >= 12) Markup += `<text x="4" y="${Y + Height / 2 + 4}" class="label">Job ${Number}</text>`;
-    for (let Machine = 0; Machine < 3; Machine++) {
-      const Start = Derived.Starts[Job * 3 + Machine];
-      const End = EndTimes[Job * 3 + Machine];
-      const X = Scale.X(Math.min(Start, End));
-      const Width = Math.abs(End - Start) * Scale.Unit;
-      const Name = Machines[Machine];
-      Markup += `<rect class="bar ${Name.toLowerCase()}" x="${X}" y="${Y + 3}" width="${Width}" height="${Bar}"`;
-      if (Focusable)
-        Markup +=
-          ` id="bar-${Job}-${Machine}" tabindex="-1" role="img" data-job="${Number}" data-machine="${Name}"` +
-          ` aria-label="Job ${Number} on machine ${Name}: from ${Start} to ${End}"`;
-      Markup += '/>';
-      if (Width >= 12 && Height >= 12)
-        Markup +=
-          `<text x="${X + Width / 2}" y="${Y + Height / 2 + 4}" text-anchor="middle" ` +
-          `class="on-${Name.toLowerCase()}" aria-hidden="true">${Name}</text>`;
-    }
-  }
-  return Markup;
-}
-
-const SvgSpace = 'http://www.w3.org/2000/svg';
-
-function DrawChart() {
-  const Gantt = Elements.gantt;
-  Gantt.textContent = '';
-  const Width = Gantt.clientWidth;
-  Chart.Scale = Scale(Width);
-  Chart.Width = Width;
-  Chart.Blocks = [];
-  Chart.Current = Chart.Current || [0, 0];
-  const Axis = document.createElementNS(SvgSpace, 'svg');
-  Axis.setAttribute('class', 'axis');
-  Axis.setAttribute('width', Width);
-  Axis.setAttribute('height', 28);
-  Axis.setAttribute('aria-hidden', 'true');
-  Axis.innerHTML = AxisMarkup(Chart.Scale, 27);
-  const Rows = document.createElementNS(SvgSpace, 'svg');
-  Rows.setAttribute('class', 'rows');
-  Rows.setAttribute('width', Width);
-  Rows.setAttribute('height', Chart.Derived.Count * RowHeight);
-  Rows.setAttribute('role', 'group');
-  Rows.setAttribute(
-    'aria-label',
-    `Gantt chart of ${Count(Chart.Derived.Count)} jobs, all done at ` + Count(Chart.Derived.Makespan),
-  );
-  Gantt.append(Axis, Rows);
-  Chart.Rows = Rows;
-  DrawVisible();
-}
-
-// Draws the blocks of rows in view (and one more each side) that are not drawn yet.
-function DrawVisible() {
-  if (!Chart || !Chart.Rows) return;
-  const Gantt = Elements.gantt;
-  const Top = Math.max(0, Gantt.scrollTop - 28);
-  const First = Math.floor(Top / RowHeight / BlockRows) - 1;
-  const Last = Math.floor((Top + Math.max(Gantt.clientHeight, 600)) / RowHeight / BlockRows) + 1;
-  for (let Block = Math.max(First, 0); Block <= Last && Block * BlockRows < Chart.Derived.Count; Block++)
-    DrawBlock(Block);
-}
-
-function DrawBlock(Block) {
-  if (Chart.Blocks[Block]) return;
-  const Group = document.createElementNS(SvgSpace, 'g');
-  Group.innerHTML = RowsMarkup(
-    Chart.Scale,
-    Block * BlockRows,
-    Math.min((Block + 1) * BlockRows, Chart.Derived.Count),
-    RowHeight,
-    0,
-    true,
-  );
-  Chart.Rows.append(Group);
-  Chart.Blocks[Block] = Group;
-  const [Job, Machine] = Chart.Current;
-  const Current = document.getElementById(`bar-${Job}-${Machine}`);
-  if (Current) Current.setAttribute('tabindex', '0');
-}
-
-function ShowTip(Bar) {
-  const Tip = Elements.tip;
-  Tip.textContent = Bar.getAttribute('aria-label') + '.';
-  Show(Tip, true);
-  const Box = Bar.getBoundingClientRect();
-  const Around = Tip.offsetParent.getBoundingClientRect();
-  Tip.style.left = Math.max(0, Math.min(Box.left - Around.left, Around.width - Tip.offsetWidth)) + 'px';
-  Tip.style.top = Box.top - Around.top - Tip.offsetHeight - 4 + 'px';
-}
-
-// Arrow keys move between a job's bars (left, right) and between jobs (up, down).
-function MoveFocus(Event) {
-  const Moves = {
-    ArrowLeft: [0, -1],
-    ArrowRight: [0, 1],
-    ArrowUp: [-1, 0],
-    ArrowDown: [1, 0],
-    Home: [-Infinity, 0],
-    End: [Infinity, 0],
-  };
-  if (!Chart || !(Event.key in Moves) || !Event.target.id.startsWith('bar-')) return;
-  Event.preventDefault();
-  const [Rows, Steps] = Moves[Event.key];
-  const Job = Math.min(Math.max(Chart.Current[0] + Rows, 0), Chart.Derived.Count - 1);
-  const Machine = Math.min(Math.max(Chart.Current[1] + Steps, 0), 2);
-  Event.target.setAttribute('tabindex', '-1');
-  Chart.Current = [Job, Machine];
-  DrawBlock(Math.floor(Job / BlockRows));
-  const Next = document.getElementById(`bar-${Job}-${Machine}`);
-  Next.setAttribute('tabindex', '0');
-  Next.focus();
-}
-
-// The whole chart as a file of its own, its rows thin enough to stay under 16,000 pixels.
-function ChartFile() {
-  const Width = 1000;
-  const Height = Math.max(2, Math.min(RowHeight, Math.floor(16000 / Chart.Derived.Count)));
-  const Scale1 = Scale(Width);
-  const Total = 32 + Chart.Derived.Count * Height + 4;
-  const Markup =
-    `<svg xmlns="${SvgSpace}" width="${Width}" height="${Total}" viewBox="0 0 ${Width} ${Total}" ` +
-    'font-family="sans-serif" font-size="12"><style>' +
-    'text{fill:#222}line{stroke:#555}.a{fill:#0072b2}.b{fill:#e69f00}.c{fill:#009e73}' +
-    'text.on-a{fill:#fff}text.on-b,text.on-c{fill:#000}</style>' +
-    `<rect width="${Width}" height="${Total}" fill="#fff"/>` +
-    AxisMarkup(Scale1, 28) +
-    RowsMarkup(Scale1, 0, Chart.Derived.Count, Height, 32, false) +
-    '</svg>';
-  return {Markup, Width, Height: Total};
-}
-
 function Download(Blob1, Name) {
   const Link = document.createElement('a');
   Link.href = URL.createObjectURL(Blob1);
@@ -507,26 +335,6 @@ function Download(Blob1, Name) {
   Link.click();
   Link.remove();
   setTimeout(() => URL.revokeObjectURL(Link.href), 60000);
-}
-
-function SaveSvg() {
-  if (Chart) Download(new Blob([ChartFile().Markup], {type: 'image/svg+xml'}), 'flowshop-chart.svg');
-}
-
-function SavePng() {
-  if (!Chart) return;
-  const File1 = ChartFile();
-  const Picture = new Image();
-  const Url = URL.createObjectURL(new Blob([File1.Markup], {type: 'image/svg+xml'}));
-  Picture.onload = () => {
-    const Canvas = document.createElement('canvas');
-    Canvas.width = File1.Width;
-    Canvas.height = File1.Height;
-    Canvas.getContext('2d').drawImage(Picture, 0, 0);
-    URL.revokeObjectURL(Url);
-    Canvas.toBlob(Png => Download(Png, 'flowshop-chart.png'), 'image/png');
-  };
-  Picture.src = Url;
 }
 
 function Save() {
@@ -596,23 +404,27 @@ function Edited(Typed) {
 Elements.run.addEventListener('click', Run);
 Elements.save.addEventListener('click', Save);
 Elements.copy.addEventListener('click', Copy);
-Elements['save-svg'].addEventListener('click', SaveSvg);
-Elements['save-png'].addEventListener('click', SavePng);
+Elements['save-svg'].addEventListener('click', () => {
+  if (Chart) Download(Chart.SvgFile(), 'flowshop-chart.svg');
+});
+Elements['save-png'].addEventListener('click', () => {
+  if (Chart) Chart.PngFile(Png => Download(Png, 'flowshop-chart.png'));
+});
 Elements.file.addEventListener('change', () => Load(Elements.file.files[0]));
 Elements.data.addEventListener('input', () => Edited(true));
 Elements.data.addEventListener('scroll', FollowScroll);
-Elements.gantt.addEventListener('scroll', DrawVisible, {passive: true});
-Elements.gantt.addEventListener('keydown', MoveFocus);
+Elements.gantt.addEventListener('scroll', () => Chart && Chart.DrawVisible(), {passive: true});
+Elements.gantt.addEventListener('keydown', Event => Chart && Chart.MoveFocus(Event));
 for (const Kind of ['mouseover', 'focusin'])
   Elements.gantt.addEventListener(Kind, Event => {
-    if (Event.target.id && Event.target.id.startsWith('bar-')) ShowTip(Event.target);
+    if (Chart && Event.target.id && Event.target.id.startsWith('bar-')) Chart.ShowTip(Event.target);
   });
 for (const Kind of ['mouseleave', 'focusout']) Elements.gantt.addEventListener(Kind, () => Show(Elements.tip, false));
 let ResizeTimer = 0;
 window.addEventListener('resize', () => {
   clearTimeout(ResizeTimer);
   ResizeTimer = setTimeout(() => {
-    if (Chart && Elements.gantt.clientWidth !== Chart.Width) DrawChart();
+    if (Chart) Chart.Resized();
   }, 150);
 });
 document.addEventListener('keydown', Event => {

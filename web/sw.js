@@ -8,6 +8,7 @@ const Files = [
   'style.css',
   'engine.js',
   'derive.js',
+  'chart.js',
   'page.js',
   'manifest.webmanifest',
   'icon.svg',
