@@ -74,6 +74,11 @@ class Page:
             "return document.getElementById('output').textContent + document.getElementById('text-chart').textContent"
         )
 
+    def open(self, address):
+        """Opens the page at address (a folder's URL) and waits for the example's run to end."""
+        self.driver.get(address + "index.html")
+        return self.wait_for_status()
+
     def wait_for_status(self):
         WebDriverWait(self.driver, TIMEOUT).until(lambda _: self.element("status").text.startswith("Exit status"))
         return self.element("status").text
@@ -451,8 +456,7 @@ def server(folder):
 def served(page):
     # From a static web server as from file://.
     with server(page.site) as address:
-        page.driver.get(address + "index.html")
-        page.wait_for_status()
+        page.open(address)
         example(page)
 
 
@@ -460,8 +464,7 @@ def offline(page):
     # Opened once over HTTP, the page installs its service worker; with the server gone it still
     # opens and runs.
     with server(page.site) as address:
-        page.driver.get(address + "index.html")
-        page.wait_for_status()
+        page.open(address)
         page.driver.execute_async_script(
             "const Done = arguments[0]; navigator.serviceWorker.ready.then(() => Done(true));"
         )
@@ -471,8 +474,7 @@ def offline(page):
             page.script("return document.querySelector('link[rel=manifest]').href"),
             address + "manifest.webmanifest",
         )
-    page.driver.get(address + "index.html")
-    page.wait_for_status()
+    page.open(address)
     expect("output offline", page.shown(), as_shown(page.case("example", "stdout")))
     expect("makespan offline", page.element("makespan").text, "All jobs done at 36.")
 
@@ -568,8 +570,7 @@ def axe(page):
     # after a run and after an error, in the light and the dark scheme. Served over HTTP: axe
     # reads the style sheets, which a page from file:// may not.
     with server(page.site) as address:
-        page.driver.get(address + "index.html")
-        page.wait_for_status()
+        page.open(address)
         check_access(page)
 
 
