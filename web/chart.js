@@ -15,11 +15,10 @@ function GanttChart(Gantt, Tip, Ordered, EndTimes, Derived) {
   const SvgSpace = 'http://www.w3.org/2000/svg';
   // What the last drawing holds: its scale and width, the rows' element and blocks drawn, and the
   // bar that takes the focus (job and machine), kept across drawings.
-  const Chart = {Ordered, EndTimes, Derived, Current: [0, 0]};
+  const Chart = {Current: [0, 0]};
 
   // The chart's scale: a time's x in a chart Width wide, with the job labels on the left.
   function Scale(Width) {
-    const {Ordered, Derived} = Chart;
     let Widest = 0;
     for (let Job = 0; Job < Derived.Count; Job++) Widest = Math.max(Widest, Ordered[Job * 4 + 3]);
     const Left = 8 * (String(Widest).length + 4) + 8;
@@ -31,14 +30,14 @@ function GanttChart(Gantt, Tip, Ordered, EndTimes, Derived) {
 
   function AxisMarkup(Scale, Height) {
     let Marks = '';
-    for (let Tick = 0; Tick <= Chart.Derived.Makespan; Tick += Scale.Step) {
+    for (let Tick = 0; Tick <= Derived.Makespan; Tick += Scale.Step) {
       const X = Scale.X(Tick);
       Marks +=
         `<line x1="${X}" x2="${X}" y1="${Height - 6}" y2="${Height}"/>` +
         `<text x="${X}" y="${Height - 9}" text-anchor="middle">${Tick}</text>`;
     }
     return (
-      `<line x1="${Scale.Left}" x2="${Scale.X(Chart.Derived.Makespan)}" y1="${Height}" y2="${Height}"/>` +
+      `<line x1="${Scale.Left}" x2="${Scale.X(Derived.Makespan)}" y1="${Height}" y2="${Height}"/>` +
       `<text x="4" y="${Height - 9}">time</text>` +
       Marks
     );
@@ -46,7 +45,6 @@ function GanttChart(Gantt, Tip, Ordered, EndTimes, Derived) {
 
   // Rows From to To (working positions, 0 the first) at Height each; Focusable for the page.
   function RowsMarkup(Scale, From, To, Height, Top, Focusable) {
-    const {Ordered, EndTimes, Derived} = Chart;
     const Bar = Math.max(Height - 6, 1);
     let Markup = '';
     for (let Job = From; Job < To; Job++) {
@@ -89,12 +87,11 @@ function GanttChart(Gantt, Tip, Ordered, EndTimes, Derived) {
     const Rows = document.createElementNS(SvgSpace, 'svg');
     Rows.setAttribute('class', 'rows');
     Rows.setAttribute('width', Width);
-    Rows.setAttribute('height', Chart.Derived.Count * RowHeight);
+    Rows.setAttribute('height', Derived.Count * RowHeight);
     Rows.setAttribute('role', 'group');
     Rows.setAttribute(
       'aria-label',
-      `Gantt chart of ${Chart.Derived.Count.toLocaleString('en')} jobs, all done at ` +
-        Chart.Derived.Makespan.toLocaleString('en'),
+      `Gantt chart of ${Derived.Count.toLocaleString('en')} jobs, all done at ` + Derived.Makespan.toLocaleString('en'),
     );
     Gantt.append(Axis, Rows);
     Chart.Rows = Rows;
@@ -107,8 +104,7 @@ function GanttChart(Gantt, Tip, Ordered, EndTimes, Derived) {
     const Top = Math.max(0, Gantt.scrollTop - 28);
     const First = Math.floor(Top / RowHeight / BlockRows) - 1;
     const Last = Math.floor((Top + Math.max(Gantt.clientHeight, 600)) / RowHeight / BlockRows) + 1;
-    for (let Block = Math.max(First, 0); Block <= Last && Block * BlockRows < Chart.Derived.Count; Block++)
-      DrawBlock(Block);
+    for (let Block = Math.max(First, 0); Block <= Last && Block * BlockRows < Derived.Count; Block++) DrawBlock(Block);
   }
 
   function DrawBlock(Block) {
@@ -117,7 +113,7 @@ function GanttChart(Gantt, Tip, Ordered, EndTimes, Derived) {
     Group.innerHTML = RowsMarkup(
       Chart.Scale,
       Block * BlockRows,
-      Math.min((Block + 1) * BlockRows, Chart.Derived.Count),
+      Math.min((Block + 1) * BlockRows, Derived.Count),
       RowHeight,
       0,
       true,
@@ -151,7 +147,7 @@ function GanttChart(Gantt, Tip, Ordered, EndTimes, Derived) {
     if (!(Event.key in Moves) || !Event.target.id.startsWith('bar-')) return;
     Event.preventDefault();
     const [Rows, Steps] = Moves[Event.key];
-    const Job = Math.min(Math.max(Chart.Current[0] + Rows, 0), Chart.Derived.Count - 1);
+    const Job = Math.min(Math.max(Chart.Current[0] + Rows, 0), Derived.Count - 1);
     const Machine = Math.min(Math.max(Chart.Current[1] + Steps, 0), 2);
     Event.target.setAttribute('tabindex', '-1');
     Chart.Current = [Job, Machine];
@@ -164,9 +160,9 @@ function GanttChart(Gantt, Tip, Ordered, EndTimes, Derived) {
   // The whole chart as a file of its own, its rows thin enough to stay under 16,000 pixels.
   function ChartFile() {
     const Width = 1000;
-    const Height = Math.max(2, Math.min(RowHeight, Math.floor(16000 / Chart.Derived.Count)));
+    const Height = Math.max(2, Math.min(RowHeight, Math.floor(16000 / Derived.Count)));
     const Scale1 = Scale(Width);
-    const Total = 32 + Chart.Derived.Count * Height + 4;
+    const Total = 32 + Derived.Count * Height + 4;
     const Markup =
       `<svg xmlns="${SvgSpace}" width="${Width}" height="${Total}" viewBox="0 0 ${Width} ${Total}" ` +
       'font-family="sans-serif" font-size="12"><style>' +
@@ -174,7 +170,7 @@ function GanttChart(Gantt, Tip, Ordered, EndTimes, Derived) {
       'text.on-a{fill:#fff}text.on-b,text.on-c{fill:#000}</style>' +
       `<rect width="${Width}" height="${Total}" fill="#fff"/>` +
       AxisMarkup(Scale1, 28) +
-      RowsMarkup(Scale1, 0, Chart.Derived.Count, Height, 32, false) +
+      RowsMarkup(Scale1, 0, Derived.Count, Height, 32, false) +
       '</svg>';
     return {Markup, Width, Height: Total};
   }

@@ -259,9 +259,14 @@ function ShowFigures(Figures) {
   Chart.Draw();
 }
 
+// Whether Bytes start with UTF-8's byte-order mark, which the tool reads as part of a number.
+function StartsWithMark(Bytes) {
+  return Bytes[0] === 0xef && Bytes[1] === 0xbb && Bytes[2] === 0xbf;
+}
+
 function ProblemText(Problem) {
   const Token = Problem.token;
-  const Marked = Token[0] === 0xef && Token[1] === 0xbb && Token[2] === 0xbf;
+  const Marked = StartsWithMark(Token);
   const Part = document.createDocumentFragment();
   const Code = document.createElement('code');
   Code.textContent = new TextDecoder().decode(Marked ? Token.subarray(3) : Token);
@@ -382,7 +387,7 @@ async function Load(File1) {
   Elements.data.value = new TextDecoder('utf-8', {ignoreBOM: true}).decode(Bytes);
   LoadedBytes = Bytes;
   let Said = `Opened ${File1.name} (${Count(Bytes.length)} bytes).`;
-  if (Bytes[0] === 0xef && Bytes[1] === 0xbb && Bytes[2] === 0xbf)
+  if (StartsWithMark(Bytes))
     Said += ' The file starts with a byte-order mark, which the console tool reads as part of the first number.';
   Elements.loaded.textContent = Said;
   Edited(false);
