@@ -13,38 +13,25 @@ export default [
       // An empty catch is how our code says that a failure there changes nothing.
       'no-empty': ['error', {allowEmptyCatch: true}],
       'no-unused-vars': ['error', {args: 'after-used', caughtErrors: 'none'}],
+      // JavaScript's own names: camelCase (UpperCamelCase for a constructor or class, which new-cap
+      // holds to `new`), and no name that hides another, the language's and the host's globals
+      // (Number, File, Event, name, status...) included.
+      camelcase: ['error', {properties: 'always'}],
+      'new-cap': 'error',
+      // camelcase allows a capital first letter; we have no constructor or class of our own, so every
+      // name we declare starts in lower case.
+      'id-match': ['error', '^[a-z][A-Za-z0-9]*$', {onlyDeclarations: true, properties: false}],
+      'no-shadow': ['error', {builtinGlobals: true, hoist: 'all'}],
     },
   },
-  // Scripts of the page, loaded by index.html in order (engine.js, derive.js, chart.js, page.js) or started
-  // as its Web Worker; derive.js is also required by its node tests.
+  // Scripts of the page, loaded by index.html in order (engine.js, derive.js, chart.js, page.js), each
+  // adding to the one namespace `flowshop` (self.flowshop); the engine is also started as the page's
+  // Web Worker, and derive.js is also required by its node tests.
   {
     files: ['web/**/*.js'],
     languageOptions: {
       sourceType: 'script',
-      globals: {
-        ...globals.browser,
-        ...globals.worker,
-        FlowshopEngine: 'readonly',
-        module: 'readonly',
-      },
-    },
-  },
-  // What derive.js defines, for the chart and the page that follow it, and what chart.js defines,
-  // for the page.
-  {
-    files: ['web/chart.js'],
-    languageOptions: {globals: {TickStep: 'readonly'}},
-  },
-  {
-    files: ['web/page.js'],
-    languageOptions: {
-      globals: {
-        Derive: 'readonly',
-        LineNotes: 'readonly',
-        TickStep: 'readonly',
-        GanttChart: 'readonly',
-        Machines: 'readonly',
-      },
+      globals: {...globals.browser, ...globals.worker, module: 'readonly'},
     },
   },
   // Tests in CommonJS run by node --test.
@@ -58,8 +45,14 @@ export default [
     languageOptions: {sourceType: 'module', globals: globals.node},
   },
   // A library for emscripten: its functions are copied into the engine's loader and use its names.
+  // Its keys are the names the C++ calls (HostOpen...) and emscripten's own, which keep their
+  // underscores.
   {
     files: ['src/run/platform_web.js'],
+    rules: {
+      camelcase: ['error', {properties: 'always', allow: ['^emscripten_return_address(__deps)?$']}],
+      'new-cap': ['error', {capIsNewExceptions: ['UTF8ToString']}],
+    },
     languageOptions: {
       sourceType: 'script',
       globals: {

@@ -49,16 +49,16 @@ def size():
 # soon as the page has loaded) to the output shown: the first run also starts the worker and
 # compiles the WebAssembly.
 TIMED_RUN = """
-const Done = arguments[arguments.length - 1];
-const Output = document.getElementById('output');
-const Loaded = performance.timing.loadEventEnd - performance.timing.navigationStart;
-const Observer = new MutationObserver(() => {
-  if (Output.textContent.length === 0) return;
-  Observer.disconnect();
-  Done([Loaded, performance.now() - Started]);
+const done = arguments[arguments.length - 1];
+const output = document.getElementById('output');
+const loaded = performance.timing.loadEventEnd - performance.timing.navigationStart;
+const observer = new MutationObserver(() => {
+  if (output.textContent.length === 0) return;
+  observer.disconnect();
+  done([loaded, performance.now() - started]);
 });
-Observer.observe(Output, {childList: true, characterData: true, subtree: true});
-const Started = performance.now();
+observer.observe(output, {childList: true, characterData: true, subtree: true});
+const started = performance.now();
 document.getElementById('run').click();
 """
 
@@ -67,23 +67,23 @@ document.getElementById('run').click();
 # chart's first bars on the screen: the start of the frame that paints them (the table and the
 # output follow in a later step).
 TIMED_FIGURES = """
-const [Action, Done] = [arguments[0], arguments[arguments.length - 1]];
-const Gantt = document.getElementById('gantt');
-Gantt.textContent = '';
+const [action, done] = [arguments[0], arguments[arguments.length - 1]];
+const gantt = document.getElementById('gantt');
+gantt.textContent = '';
 document.getElementById('makespan').textContent = '';
-const Observer = new MutationObserver(() => {
-  if (!Gantt.querySelector('rect.bar') || !document.getElementById('makespan').textContent) return;
-  Observer.disconnect();
-  requestAnimationFrame(() => Done(performance.now() - Started));
+const observer = new MutationObserver(() => {
+  if (!gantt.querySelector('rect.bar') || !document.getElementById('makespan').textContent) return;
+  observer.disconnect();
+  requestAnimationFrame(() => done(performance.now() - started));
 });
-Observer.observe(Gantt, {childList: true, subtree: true});
-const Started = performance.now();
-if (Action === 'run') {
+observer.observe(gantt, {childList: true, subtree: true});
+const started = performance.now();
+if (action === 'run') {
   document.getElementById('run').click();
 } else {
-  const Area = document.getElementById('data');
-  Area.value = Area.value.replace('7 5 2', '7 5 3');
-  Area.dispatchEvent(new InputEvent('input', {inputType: 'insertText', data: '3'}));
+  const area = document.getElementById('data');
+  area.value = area.value.replace('7 5 2', '7 5 3');
+  area.dispatchEvent(new InputEvent('input', {inputType: 'insertText', data: '3'}));
 }
 """
 
@@ -130,19 +130,19 @@ def large_time(runs):
                 page.open_file(os.path.join(work, "data.txt"))
                 summary, chart = page.driver.execute_async_script(
                     """
-                    const Done = arguments[arguments.length - 1];
-                    const Makespan = document.getElementById('makespan');
-                    Makespan.textContent = '';
+                    const done = arguments[arguments.length - 1];
+                    const makespan = document.getElementById('makespan');
+                    makespan.textContent = '';
                     document.getElementById('gantt').textContent = '';
-                    let Summary = 0;
-                    const Observer = new MutationObserver(() => {
-                      if (!Summary && Makespan.textContent) Summary = performance.now() - Started;
+                    let summary = 0;
+                    const observer = new MutationObserver(() => {
+                      if (!summary && makespan.textContent) summary = performance.now() - started;
                       if (!document.querySelector('#gantt rect.bar')) return;
-                      Observer.disconnect();
-                      requestAnimationFrame(() => Done([Summary, performance.now() - Started]));
+                      observer.disconnect();
+                      requestAnimationFrame(() => done([summary, performance.now() - started]));
                     });
-                    Observer.observe(document.body, {childList: true, subtree: true, characterData: true});
-                    const Started = performance.now();
+                    observer.observe(document.body, {childList: true, subtree: true, characterData: true});
+                    const started = performance.now();
                     document.getElementById('run').click();"""
                 )
             finally:

@@ -5,22 +5,22 @@ import fs from 'node:fs';
 import {createRequire} from 'node:module';
 import path from 'node:path';
 
-const [EnginePath, DataPath, RunsText] = process.argv.slice(2);
-const FlowshopEngine = createRequire(import.meta.url)(path.resolve(EnginePath));
-const Engine = FlowshopEngine();
-const Data = fs.readFileSync(DataPath);
+const [enginePath, dataPath, runsText] = process.argv.slice(2);
+const flowshopEngine = createRequire(import.meta.url)(path.resolve(enginePath));
+const engine = flowshopEngine();
+const data = fs.readFileSync(dataPath);
 
-async function Once() {
-  const Host = Engine.MemoryHost(Data);
-  const Start = process.hrtime.bigint();
-  const Status = await Engine.Run(Host);
-  const Took = Number(process.hrtime.bigint() - Start) / 1e6;
-  if (Status !== 0) throw new Error('exit status ' + Status);
-  return [Took, Host.Output().length];
+async function once() {
+  const host = engine.memoryHost(data);
+  const start = process.hrtime.bigint();
+  const status = await engine.run(host);
+  const took = Number(process.hrtime.bigint() - start) / 1e6;
+  if (status !== 0) throw new Error('exit status ' + status);
+  return [took, host.output().length];
 }
 
-const Times = [];
-let Bytes = 0;
-for (let Run = 0; Run < Number(RunsText); ++Run) [Times[Run], Bytes] = await Once();
-Times.sort((A, B) => A - B);
-console.log(Times[Times.length >> 1].toFixed(2), Bytes);
+const times = [];
+let bytes = 0;
+for (let run = 0; run < Number(runsText); ++run) [times[run], bytes] = await once();
+times.sort((a, b) => a - b);
+console.log(times[times.length >> 1].toFixed(2), bytes);

@@ -4,11 +4,11 @@ import fs from 'node:fs';
 import {createRequire} from 'node:module';
 import tty from 'node:tty';
 
-const require = createRequire(import.meta.url);
-const FlowshopEngine = require('./site/engine.js');
+const requireScript = createRequire(import.meta.url);
+const flowshopEngine = requireScript('./site/engine.js');
 
 // Node's error names become the codes a Windows build reports, as on POSIX.
-const Codes = {
+const codes = {
   ENOENT: 2,
   ENOTDIR: 3,
   ENAMETOOLONG: 3,
@@ -22,81 +22,81 @@ const Codes = {
   EDQUOT: 112,
   EPIPE: 232,
 };
-const CodeNoInput = 104;
-const StdInput = 0;
+const codeNoInput = 104;
+const stdInput = 0;
 
-function CodeOf(Failure) {
+function codeOf(failure) {
   // Node gives minus errno; an unnamed one stays recognisable as on POSIX.
-  return Codes[Failure.code] ?? 1000 + Math.abs(Failure.errno ?? 0);
+  return codes[failure.code] ?? 1000 + Math.abs(failure.errno ?? 0);
 }
 
 // A call cut short by a signal is simply made again. A stream node opened without blocking
 // answers EAGAIN: wait a moment and try again.
-const Pause = new Int32Array(new SharedArrayBuffer(4));
-function Retried(Call) {
+const pause = new Int32Array(new SharedArrayBuffer(4));
+function retried(call) {
   for (;;) {
     try {
-      return Call();
-    } catch (Failure) {
-      if (Failure.code === 'EAGAIN') Atomics.wait(Pause, 0, 0, 5);
-      else if (Failure.code !== 'EINTR') throw Failure;
+      return call();
+    } catch (failure) {
+      if (failure.code === 'EAGAIN') Atomics.wait(pause, 0, 0, 5);
+      else if (failure.code !== 'EINTR') throw failure;
     }
   }
 }
 
-// Its own host, not the engine's MemoryHost: the files and streams here are the process's.
-const Host = {
+// Its own host, not the engine's memoryHost: the files and streams here are the process's.
+const host = {
   isConsole: () => tty.isatty(1),
-  open(Name) {
-    let Fd;
+  open(fileName) {
+    let fd;
     try {
-      Fd = Retried(() => fs.openSync(Name, 'r'));
-    } catch (Failure) {
-      return -CodeOf(Failure);
+      fd = retried(() => fs.openSync(fileName, 'r'));
+    } catch (failure) {
+      return -codeOf(failure);
     }
     // A folder opens too, but is no data file. As on POSIX, a failed fstat gives its own code, and
     // the close that follows either is not examined.
-    let Code;
+    let code;
     try {
-      Code = fs.fstatSync(Fd).isDirectory() ? 5 : 0;
-    } catch (Failure) {
-      Code = CodeOf(Failure);
+      code = fs.fstatSync(fd).isDirectory() ? 5 : 0;
+    } catch (failure) {
+      code = codeOf(failure);
     }
-    if (Code === 0) return Fd;
+    if (code === 0) return fd;
     try {
-      fs.closeSync(Fd);
+      fs.closeSync(fd);
     } catch {}
-    return -Code;
+    return -code;
   },
-  read(Handle, Into) {
+  read(handle, into) {
     try {
-      return Retried(() => fs.readSync(Handle, Into, 0, Into.length, null));
-    } catch (Failure) {
-      if (Failure.code === 'EOF') return 0;
+      return retried(() => fs.readSync(handle, into, 0, into.length, null));
+    } catch (failure) {
+      if (failure.code === 'EOF') return 0;
       // Standard input that cannot be read from at all, as the native tool reports it.
-      if (Handle === StdInput && Failure.code === 'EBADF') return -CodeNoInput;
-      return -CodeOf(Failure);
+      if (handle === stdInput && failure.code === 'EBADF') return -codeNoInput;
+      return -codeOf(failure);
     }
   },
-  close(Handle) {
+  close(handle) {
     try {
-      fs.closeSync(Handle);
+      fs.closeSync(handle);
       return 0;
-    } catch (Failure) {
+    } catch (failure) {
       // As on POSIX: after EINTR the descriptor is gone, so the close is done, and making it again
       // could close another file. (libuv already answers 0 there; this keeps it so.)
-      return Failure.code === 'EINTR' ? 0 : CodeOf(Failure);
+      return failure.code === 'EINTR' ? 0 : codeOf(failure);
     }
   },
-  write(Handle, Bytes) {
+  write(handle, bytes) {
     try {
-      for (let Done = 0; Done < Bytes.length;)
-        Done += Retried(() => fs.writeSync(Handle, Bytes, Done, Bytes.length - Done));
+      for (let done = 0; done < bytes.length;)
+        done += retried(() => fs.writeSync(handle, bytes, done, bytes.length - done));
       return 0;
-    } catch (Failure) {
-      return CodeOf(Failure);
+    } catch (failure) {
+      return codeOf(failure);
     }
   },
 };
 
-process.exitCode = await FlowshopEngine().Run(Host);
+process.exitCode = await flowshopEngine().run(host);

@@ -1,463 +1,472 @@
 // flowshop's page: runs data.txt in the engine's Web Worker and shows its output, summary, chart and table.
+// It reads what engine.js, derive.js and chart.js put in the namespace `flowshop` the page's scripts share.
 'use strict';
 
-// A larger output is shown only in part: the page stays quick, and saving keeps every byte.
-const ShownBytes = 1 << 20;
-// How often the worker tells how much it has written.
-const ProgressBytes = 1 << 22;
-// Edits of data up to this size run by themselves once typing pauses (a burst of keys is one run);
-// larger data waits for Run.
-const LiveBytes = 8192;
-const LivePause = 20;
-// The working order is written out up to this many jobs; the table holds the rest.
-const OrderShown = 60;
+(function (flowshop) {
+  // A larger output is shown only in part: the page stays quick, and saving keeps every byte.
+  const shownBytes = 1 << 20;
+  // How often the worker tells how much it has written.
+  const progressBytes = 1 << 22;
+  // Edits of data up to this size run by themselves once typing pauses (a burst of keys is one run);
+  // larger data waits for Run.
+  const liveBytes = 8192;
+  const livePause = 20;
+  // The working order is written out up to this many jobs; the table holds the rest.
+  const orderShown = 60;
 
-// The worker's code, started from its source text together with the engine's: a worker made from
-// a script file would be refused to a page opened from file://.
-function WorkerMain(FlowshopEngine, ProgressBytes) {
-  const Engine = FlowshopEngine();
-  self.onmessage = function (Message) {
-    let NextProgress = ProgressBytes;
-    // Standard input is at its end: the wait for Enter ends at once.
-    const Host = Engine.MemoryHost(Message.data, null, Size => {
-      if (Size < NextProgress) return;
-      self.postMessage({progress: Size});
-      NextProgress += ProgressBytes;
-    });
-    Engine.Run(Host).then(
-      Status => {
-        const Out = Host.Output();
-        self.postMessage({status: Status, out: Out, err: Host.Errors(), figures: Host.Figures}, [Out.buffer]);
-      },
-      Failure => self.postMessage({failure: String((Failure && Failure.stack) || Failure)}),
+  // The worker's code, started from its source text together with the engine's: a worker made from
+  // a script file would be refused to a page opened from file://.
+  function workerMain(flowshopEngine, progressEvery) {
+    const engine = flowshopEngine();
+    self.onmessage = function (message) {
+      let nextProgress = progressEvery;
+      // Standard input is at its end: the wait for Enter ends at once.
+      const host = engine.memoryHost(message.data, null, size => {
+        if (size < nextProgress) return;
+        self.postMessage({progress: size});
+        nextProgress += progressEvery;
+      });
+      engine.run(host).then(
+        exitStatus => {
+          const out = host.output();
+          self.postMessage({status: exitStatus, out: out, err: host.errors(), figures: host.figuresKept}, [out.buffer]);
+        },
+        failure => self.postMessage({failure: String((failure && failure.stack) || failure)}),
+      );
+    };
+  }
+
+  // The elements of index.html the page uses, by id (tests/web/ids_test.js checks them against it).
+  const elementIds = [
+    'data',
+    'backdrop',
+    'run',
+    'file',
+    'loaded',
+    'status',
+    'problem',
+    'notes',
+    'summary',
+    'order',
+    'makespan',
+    'machines',
+    'chart-section',
+    'save-svg',
+    'save-png',
+    'tip',
+    'gantt',
+    'times-section',
+    'times',
+    'output-section',
+    'save',
+    'copy',
+    'copied',
+    'note',
+    'output',
+    'text-chart',
+  ];
+  const elements = {};
+  for (const id of elementIds) elements[id] = document.getElementById(id);
+
+  // The bytes of a file opened or dropped, exact (CR LF and Ctrl-Z included) until the text is edited.
+  let loadedBytes = null;
+  let runner = null;
+  let running = false;
+  let again = false;
+  let liveTimer = 0;
+  // What Save and Copy offer from the last run, and the chart drawn from it.
+  let offered = null;
+  let chart = null;
+
+  function megabytes(size) {
+    return (size / 1048576).toFixed(1) + ' MB';
+  }
+
+  function formatCount(value) {
+    return value.toLocaleString('en');
+  }
+
+  function show(element, visible) {
+    element.hidden = !visible;
+  }
+
+  // The engine starts with the page, so that the first run finds it ready.
+  function startEngine() {
+    try {
+      if (typeof flowshop.engine !== 'function') throw new Error('engine.js did not load');
+      const source = '(' + workerMain + ')(' + flowshop.engine + ', ' + progressBytes + ');';
+      const url = URL.createObjectURL(new Blob([source], {type: 'text/javascript'}));
+      const started = new Worker(url);
+      // Kept until the worker answers: some browsers fetch a worker's script only after a while.
+      started.onmessage = message => {
+        URL.revokeObjectURL(url);
+        started.onmessage = later => finished(later.data);
+        finished(message.data);
+      };
+      started.onerror = error => {
+        error.preventDefault();
+        finished({failure: error.message || 'the engine could not start'});
+      };
+      runner = started;
+    } catch (failure) {
+      runner = null;
+      elements.status.textContent =
+        'The engine could not start: ' + failure.message + '. Reload the page to try again.';
+    }
+  }
+
+  function run() {
+    clearTimeout(liveTimer);
+    if (running) {
+      again = true;
+      return;
+    }
+    if (!runner) startEngine();
+    if (!runner) return;
+    running = true;
+    const data = loadedBytes || new TextEncoder().encode(elements.data.value);
+    elements.status.textContent = 'Working…';
+    elements.output.setAttribute('aria-busy', 'true');
+    runner.postMessage(data);
+  }
+
+  // Text as a console shows it: a CR LF line end is one line break in the page.
+  function asShown(bytes) {
+    return new TextDecoder().decode(bytes).replace(/\r\n/g, '\n');
+  }
+
+  function finished(answer) {
+    if ('progress' in answer) {
+      elements.status.textContent = 'Working… ' + megabytes(answer.progress) + ' written so far.';
+      return;
+    }
+    if ('failure' in answer) {
+      // The engine itself broke: start a new one next time.
+      runner.terminate();
+      runner = null;
+      showFigures(null);
+      showTimes();
+      showOutput(null);
+      done('The engine failed: ' + answer.failure);
+      return;
+    }
+    // The summary and the chart reach the screen first; the table and the output, which may be
+    // long, are laid out in the next step.
+    showFigures(answer.figures);
+    const rest = () => {
+      showTimes();
+      showOutput(answer);
+      done(
+        'Exit status ' +
+          answer.status +
+          (answer.status === 0 ? ': the run succeeded.' : ': the run failed; the report is below.'),
+      );
+    };
+    if (document.hidden) setTimeout(rest);
+    else requestAnimationFrame(() => setTimeout(rest));
+  }
+
+  function done(said) {
+    running = false;
+    elements.output.removeAttribute('aria-busy');
+    elements.status.textContent = said;
+    if (again) {
+      again = false;
+      run();
+    }
+  }
+
+  // The console's bytes: the tables (or the report) and the text chart, which starts after the
+  // first blank line.
+  function showOutput(answer) {
+    elements.output.textContent = '';
+    elements['text-chart'].textContent = '';
+    elements.copied.textContent = '';
+    offered = null;
+    show(elements.note, false);
+    // Shown from the first answer on, so that nothing below the results moves as they come.
+    if (answer) show(elements['output-section'], true);
+    if (answer) {
+      let part = answer.out;
+      if (part.length > shownBytes) {
+        // Cut after a whole line where there is one.
+        const lineEnd = part.lastIndexOf(10, shownBytes - 1);
+        part = part.subarray(0, lineEnd >= 0 ? lineEnd + 1 : shownBytes);
+        let lines = 0;
+        for (const byte of part) lines += byte === 10 ? 1 : 0;
+        elements.note.textContent =
+          'The output is ' +
+          formatCount(answer.out.length) +
+          ' bytes: only its first ' +
+          formatCount(part.length) +
+          ' bytes (' +
+          formatCount(lines) +
+          ' lines) are shown here. Save output keeps all of it.';
+        show(elements.note, true);
+      }
+      const text = asShown(part);
+      const chartStart = text.indexOf('\n\n');
+      elements.output.append(chartStart >= 0 ? text.slice(0, chartStart + 2) : text);
+      if (chartStart >= 0) elements['text-chart'].append(text.slice(chartStart + 2));
+      if (answer.err.length > 0) {
+        const report = document.createElement('span');
+        report.className = 'report';
+        report.textContent = asShown(answer.err);
+        elements.output.append(report);
+      }
+      // After a failure only the report is offered: the output is empty then.
+      if (answer.status === 0) offered = {bytes: answer.out, what: 'output'};
+      else if (answer.err.length > 0) offered = {bytes: answer.err, what: 'report'};
+    }
+    const what = offered ? offered.what : 'output';
+    elements.save.textContent = 'Save ' + what;
+    elements.copy.textContent = 'Copy ' + what;
+    elements.save.disabled = elements.copy.disabled = !offered;
+  }
+
+  // The summary, the problem and notes, the chart and the table, all from the engine's figures.
+  function showFigures(figures) {
+    markLine(0);
+    elements.problem.textContent = '';
+    elements.notes.textContent = '';
+    const problem = figures && figures.error;
+    if (problem) {
+      elements.problem.append(problemText(problem));
+      markLine(problem.line);
+    }
+    show(elements.problem, Boolean(problem));
+    if (problem) elements.data.setAttribute('aria-invalid', 'true');
+    else elements.data.removeAttribute('aria-invalid');
+    const notes = figures && figures.lines ? flowshop.lineNotes(figures.lines) : [];
+    for (const note of notes.slice(0, 5)) {
+      const item = document.createElement('li');
+      item.textContent = note.text;
+      elements.notes.append(item);
+    }
+    if (notes.length > 5) {
+      const item = document.createElement('li');
+      item.textContent = formatCount(notes.length - 5) + ' more lines like these.';
+      elements.notes.append(item);
+    }
+    show(elements.notes, notes.length > 0);
+    const planned = figures && figures.status === 0 && figures.ordered && figures.endTimes;
+    show(elements.summary, Boolean(planned));
+    show(elements['chart-section'], Boolean(planned) && figures.endTimes.length > 0);
+    show(elements['times-section'], Boolean(planned) && figures.endTimes.length > 0);
+    chart = null;
+    elements.gantt.textContent = '';
+    if (!planned) return;
+    const derived = flowshop.derive(figures.ordered, figures.endTimes);
+    showSummary(figures.ordered, derived);
+    if (derived.count === 0) return;
+    chart = flowshop.ganttChart(elements.gantt, elements.tip, figures.ordered, figures.endTimes, derived);
+    chart.draw();
+  }
+
+  // Whether Bytes start with UTF-8's byte-order mark, which the tool reads as part of a number.
+  function startsWithMark(bytes) {
+    return bytes[0] === 0xef && bytes[1] === 0xbb && bytes[2] === 0xbf;
+  }
+
+  function problemText(problem) {
+    const token = problem.token;
+    const marked = startsWithMark(token);
+    const part = document.createDocumentFragment();
+    const code = document.createElement('code');
+    code.textContent = new TextDecoder().decode(marked ? token.subarray(3) : token);
+    part.append(`Line ${problem.line}, column ${problem.column}: `);
+    if (marked) part.append('the file starts with a byte-order mark, an invisible mark some editors write, so ');
+    part.append(code, ' is not a whole number.');
+    if (marked) part.append(' Save the file as plain text without the mark.');
+    return part;
+  }
+
+  // Marks a line of the text box (1 the first, 0 none) on a layer behind the text.
+  function markLine(line) {
+    elements.backdrop.textContent = '';
+    if (line <= 0) return;
+    const lines = elements.data.value.split('\n');
+    const mark = document.createElement('mark');
+    mark.textContent = (lines[line - 1] || '') + ' ';
+    elements.backdrop.append(
+      lines
+        .slice(0, line - 1)
+        .map(text => text + '\n')
+        .join(''),
+      mark,
+      '\n' + lines.slice(line).join('\n'),
     );
-  };
-}
-
-const Elements = {};
-for (const Id of [
-  'data',
-  'backdrop',
-  'run',
-  'file',
-  'loaded',
-  'status',
-  'problem',
-  'notes',
-  'summary',
-  'order',
-  'makespan',
-  'machines',
-  'chart-section',
-  'save-svg',
-  'save-png',
-  'tip',
-  'gantt',
-  'times-section',
-  'times',
-  'output-section',
-  'save',
-  'copy',
-  'copied',
-  'note',
-  'output',
-  'text-chart',
-])
-  Elements[Id] = document.getElementById(Id);
-
-// The bytes of a file opened or dropped, exact (CR LF and Ctrl-Z included) until the text is edited.
-let LoadedBytes = null;
-let Runner = null;
-let Running = false;
-let Again = false;
-let LiveTimer = 0;
-// What Save and Copy offer from the last run, and the chart drawn from it.
-let Offered = null;
-let Chart = null;
-
-function Megabytes(Count) {
-  return (Count / 1048576).toFixed(1) + ' MB';
-}
-
-function Count(Number) {
-  return Number.toLocaleString('en');
-}
-
-function Show(Element, Visible) {
-  Element.hidden = !Visible;
-}
-
-// The engine starts with the page, so that the first run finds it ready.
-function StartEngine() {
-  try {
-    if (typeof FlowshopEngine !== 'function') throw new Error('engine.js did not load');
-    const Source = '(' + WorkerMain + ')(' + FlowshopEngine + ', ' + ProgressBytes + ');';
-    const Url = URL.createObjectURL(new Blob([Source], {type: 'text/javascript'}));
-    const Started = new Worker(Url);
-    // Kept until the worker answers: some browsers fetch a worker's script only after a while.
-    Started.onmessage = Message => {
-      URL.revokeObjectURL(Url);
-      Started.onmessage = Later => Finished(Later.data);
-      Finished(Message.data);
-    };
-    Started.onerror = Event => {
-      Event.preventDefault();
-      Finished({failure: Event.message || 'the engine could not start'});
-    };
-    Runner = Started;
-  } catch (Failure) {
-    Runner = null;
-    Elements.status.textContent = 'The engine could not start: ' + Failure.message + '. Reload the page to try again.';
+    followScroll();
   }
-}
 
-function Run() {
-  clearTimeout(LiveTimer);
-  if (Running) {
-    Again = true;
-    return;
+  function followScroll() {
+    elements.backdrop.scrollTop = elements.data.scrollTop;
+    elements.backdrop.scrollLeft = elements.data.scrollLeft;
   }
-  if (!Runner) StartEngine();
-  if (!Runner) return;
-  Running = true;
-  const Data = LoadedBytes || new TextEncoder().encode(Elements.data.value);
-  Elements.status.textContent = 'Working…';
-  Elements.output.setAttribute('aria-busy', 'true');
-  Runner.postMessage(Data);
-}
 
-// Text as a console shows it: a CR LF line end is one line break in the page.
-function Shown(Bytes) {
-  return new TextDecoder().decode(Bytes).replace(/\r\n/g, '\n');
-}
-
-function Finished(Answer) {
-  if ('progress' in Answer) {
-    Elements.status.textContent = 'Working… ' + Megabytes(Answer.progress) + ' written so far.';
-    return;
+  function showSummary(ordered, derived) {
+    const numbers = [];
+    for (let job = 0; job < Math.min(derived.count, orderShown); job++) numbers.push(ordered[job * 4 + 3]);
+    elements.order.textContent =
+      derived.count === 0
+        ? 'no jobs'
+        : numbers.join(' → ') +
+          (derived.count > orderShown
+            ? ` → … (${formatCount(derived.count - orderShown)} more jobs; the table below lists all)`
+            : '');
+    elements.makespan.textContent = 'All jobs done at ' + formatCount(derived.makespan) + '.';
+    elements.machines.innerHTML = flowshop.machines
+      .map(
+        (letter, machine) =>
+          `<tr><th scope="row">${letter}</th><td>${formatCount(derived.busy[machine])}</td>` +
+          `<td>${formatCount(derived.idle[machine])}</td></tr>`,
+      )
+      .join('');
   }
-  if ('failure' in Answer) {
-    // The engine itself broke: start a new one next time.
-    Runner.terminate();
-    Runner = null;
-    ShowFigures(null);
-    ShowTimes();
-    ShowOutput(null);
-    Done('The engine failed: ' + Answer.failure);
-    return;
-  }
-  // The summary and the chart reach the screen first; the table and the output, which may be
-  // long, are laid out in the next step.
-  ShowFigures(Answer.figures);
-  const Rest = () => {
-    ShowTimes();
-    ShowOutput(Answer);
-    Done(
-      'Exit status ' +
-        Answer.status +
-        (Answer.status === 0 ? ': the run succeeded.' : ': the run failed; the report is below.'),
-    );
-  };
-  if (document.hidden) setTimeout(Rest);
-  else requestAnimationFrame(() => setTimeout(Rest));
-}
 
-function Done(Status) {
-  Running = false;
-  Elements.output.removeAttribute('aria-busy');
-  Elements.status.textContent = Status;
-  if (Again) {
-    Again = false;
-    Run();
-  }
-}
-
-// The console's bytes: the tables (or the report) and the text chart, which starts after the
-// first blank line.
-function ShowOutput(Answer) {
-  Elements.output.textContent = '';
-  Elements['text-chart'].textContent = '';
-  Elements.copied.textContent = '';
-  Offered = null;
-  Show(Elements.note, false);
-  // Shown from the first answer on, so that nothing below the results moves as they come.
-  if (Answer) Show(Elements['output-section'], true);
-  if (Answer) {
-    let Part = Answer.out;
-    if (Part.length > ShownBytes) {
-      // Cut after a whole line where there is one.
-      const LineEnd = Part.lastIndexOf(10, ShownBytes - 1);
-      Part = Part.subarray(0, LineEnd >= 0 ? LineEnd + 1 : ShownBytes);
-      let Lines = 0;
-      for (const Byte of Part) Lines += Byte === 10 ? 1 : 0;
-      Elements.note.textContent =
-        'The output is ' +
-        Count(Answer.out.length) +
-        ' bytes: only its first ' +
-        Count(Part.length) +
-        ' bytes (' +
-        Count(Lines) +
-        ' lines) are shown here. Save output keeps all of it.';
-      Show(Elements.note, true);
+  // The table of starts and ends, from the chart's figures (none without a chart).
+  function showTimes() {
+    const rows = [];
+    if (chart) {
+      const {ordered, endTimes, derived} = chart;
+      for (let job = 0; job < derived.count; job++) {
+        let row = `<tr><th scope="row">${ordered[job * 4 + 3]}</th>`;
+        for (let machine = 0; machine < 3; machine++)
+          row += `<td>${derived.starts[job * 3 + machine]}</td><td>${endTimes[job * 3 + machine]}</td>`;
+        rows.push(row + '</tr>');
+      }
     }
-    const Text = Shown(Part);
-    const ChartStart = Text.indexOf('\n\n');
-    Elements.output.append(ChartStart >= 0 ? Text.slice(0, ChartStart + 2) : Text);
-    if (ChartStart >= 0) Elements['text-chart'].append(Text.slice(ChartStart + 2));
-    if (Answer.err.length > 0) {
-      const Report = document.createElement('span');
-      Report.className = 'report';
-      Report.textContent = Shown(Answer.err);
-      Elements.output.append(Report);
+    elements.times.tBodies[0].innerHTML = rows.join('');
+  }
+
+  function download(blob, fileName) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = fileName;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+  }
+
+  function save() {
+    if (offered)
+      download(new Blob([offered.bytes], {type: 'application/octet-stream'}), 'flowshop-' + offered.what + '.txt');
+  }
+
+  async function copy() {
+    if (!offered) return;
+    // The tool's own text, CR LF line ends kept.
+    const text = new TextDecoder().decode(offered.bytes);
+    try {
+      await navigator.clipboard.writeText(text);
+    } catch {
+      // No clipboard access (an older browser, or a permission refused): the copy command, with
+      // the text put in whole (a text area would turn each CR LF into LF).
+      const put = copyEvent => {
+        copyEvent.clipboardData.setData('text/plain', text);
+        copyEvent.preventDefault();
+      };
+      document.addEventListener('copy', put);
+      document.execCommand('copy');
+      document.removeEventListener('copy', put);
     }
-    // After a failure only the report is offered: the output is empty then.
-    if (Answer.status === 0) Offered = {Bytes: Answer.out, What: 'output'};
-    else if (Answer.err.length > 0) Offered = {Bytes: Answer.err, What: 'report'};
+    elements.copied.textContent = offered.what === 'output' ? 'Output copied.' : 'Report copied.';
   }
-  const What = Offered ? Offered.What : 'output';
-  Elements.save.textContent = 'Save ' + What;
-  Elements.copy.textContent = 'Copy ' + What;
-  Elements.save.disabled = Elements.copy.disabled = !Offered;
-}
 
-// The summary, the problem and notes, the chart and the table, all from the engine's figures.
-function ShowFigures(Figures) {
-  MarkLine(0);
-  Elements.problem.textContent = '';
-  Elements.notes.textContent = '';
-  const Problem = Figures && Figures.error;
-  if (Problem) {
-    Elements.problem.append(ProblemText(Problem));
-    MarkLine(Problem.line);
-  }
-  Show(Elements.problem, Boolean(Problem));
-  if (Problem) Elements.data.setAttribute('aria-invalid', 'true');
-  else Elements.data.removeAttribute('aria-invalid');
-  const Notes = Figures && Figures.lines ? LineNotes(Figures.lines) : [];
-  for (const Note of Notes.slice(0, 5)) {
-    const Item = document.createElement('li');
-    Item.textContent = Note.Text;
-    Elements.notes.append(Item);
-  }
-  if (Notes.length > 5) {
-    const Item = document.createElement('li');
-    Item.textContent = Count(Notes.length - 5) + ' more lines like these.';
-    Elements.notes.append(Item);
-  }
-  Show(Elements.notes, Notes.length > 0);
-  const Planned = Figures && Figures.status === 0 && Figures.ordered && Figures.endTimes;
-  Show(Elements.summary, Boolean(Planned));
-  Show(Elements['chart-section'], Boolean(Planned) && Figures.endTimes.length > 0);
-  Show(Elements['times-section'], Boolean(Planned) && Figures.endTimes.length > 0);
-  Chart = null;
-  Elements.gantt.textContent = '';
-  if (!Planned) return;
-  const Derived = Derive(Figures.ordered, Figures.endTimes);
-  ShowSummary(Figures.ordered, Derived);
-  if (Derived.Count === 0) return;
-  Chart = GanttChart(Elements.gantt, Elements.tip, Figures.ordered, Figures.endTimes, Derived);
-  Chart.Draw();
-}
-
-// Whether Bytes start with UTF-8's byte-order mark, which the tool reads as part of a number.
-function StartsWithMark(Bytes) {
-  return Bytes[0] === 0xef && Bytes[1] === 0xbb && Bytes[2] === 0xbf;
-}
-
-function ProblemText(Problem) {
-  const Token = Problem.token;
-  const Marked = StartsWithMark(Token);
-  const Part = document.createDocumentFragment();
-  const Code = document.createElement('code');
-  Code.textContent = new TextDecoder().decode(Marked ? Token.subarray(3) : Token);
-  Part.append(`Line ${Problem.line}, column ${Problem.column}: `);
-  if (Marked) Part.append('the file starts with a byte-order mark, an invisible mark some editors write, so ');
-  Part.append(Code, ' is not a whole number.');
-  if (Marked) Part.append(' Save the file as plain text without the mark.');
-  return Part;
-}
-
-// Marks a line of the text box (1 the first, 0 none) on a layer behind the text.
-function MarkLine(Line) {
-  Elements.backdrop.textContent = '';
-  if (Line <= 0) return;
-  const Lines = Elements.data.value.split('\n');
-  const Mark = document.createElement('mark');
-  Mark.textContent = (Lines[Line - 1] || '') + ' ';
-  Elements.backdrop.append(
-    Lines.slice(0, Line - 1)
-      .map(Text => Text + '\n')
-      .join(''),
-    Mark,
-    '\n' + Lines.slice(Line).join('\n'),
-  );
-  FollowScroll();
-}
-
-function FollowScroll() {
-  Elements.backdrop.scrollTop = Elements.data.scrollTop;
-  Elements.backdrop.scrollLeft = Elements.data.scrollLeft;
-}
-
-function ShowSummary(Ordered, Derived) {
-  const Numbers = [];
-  for (let Job = 0; Job < Math.min(Derived.Count, OrderShown); Job++) Numbers.push(Ordered[Job * 4 + 3]);
-  Elements.order.textContent =
-    Derived.Count === 0
-      ? 'no jobs'
-      : Numbers.join(' → ') +
-        (Derived.Count > OrderShown
-          ? ` → … (${Count(Derived.Count - OrderShown)} more jobs; the table below lists all)`
-          : '');
-  Elements.makespan.textContent = 'All jobs done at ' + Count(Derived.Makespan) + '.';
-  Elements.machines.innerHTML = Machines.map(
-    (Name, Machine) =>
-      `<tr><th scope="row">${Name}</th><td>${Count(Derived.Busy[Machine])}</td>` +
-      `<td>${Count(Derived.Idle[Machine])}</td></tr>`,
-  ).join('');
-}
-
-// The table of starts and ends, from the chart's figures (none without a chart).
-function ShowTimes() {
-  const Rows = [];
-  if (Chart) {
-    const {Ordered, EndTimes, Derived} = Chart;
-    for (let Job = 0; Job < Derived.Count; Job++) {
-      let Row = `<tr><th scope="row">${Ordered[Job * 4 + 3]}</th>`;
-      for (let Machine = 0; Machine < 3; Machine++)
-        Row += `<td>${Derived.Starts[Job * 3 + Machine]}</td><td>${EndTimes[Job * 3 + Machine]}</td>`;
-      Rows.push(Row + '</tr>');
+  // A file opened or dropped: its exact bytes run, unless it is no text at all.
+  async function load(file) {
+    elements.file.value = '';
+    if (!file) return;
+    let bytes;
+    try {
+      bytes = new Uint8Array(await file.arrayBuffer());
+    } catch (failure) {
+      elements.loaded.textContent = `${file.name} could not be read: ${failure.message || failure}`;
+      return;
     }
+    if (bytes.subarray(0, 1024).includes(0)) {
+      elements.loaded.textContent =
+        `${file.name} is not a text file: its first bytes hold NUL bytes. Open a text ` +
+        'file with three numbers a line.';
+      return;
+    }
+    elements.data.value = new TextDecoder('utf-8', {ignoreBOM: true}).decode(bytes);
+    loadedBytes = bytes;
+    let said = `Opened ${file.name} (${formatCount(bytes.length)} bytes).`;
+    if (startsWithMark(bytes))
+      said += ' The file starts with a byte-order mark, which the console tool reads as part of the first number.';
+    elements.loaded.textContent = said;
+    edited(false);
   }
-  Elements.times.tBodies[0].innerHTML = Rows.join('');
-}
 
-function Download(Blob1, Name) {
-  const Link = document.createElement('a');
-  Link.href = URL.createObjectURL(Blob1);
-  Link.download = Name;
-  document.body.append(Link);
-  Link.click();
-  Link.remove();
-  setTimeout(() => URL.revokeObjectURL(Link.href), 60000);
-}
-
-function Save() {
-  if (Offered)
-    Download(new Blob([Offered.Bytes], {type: 'application/octet-stream'}), 'flowshop-' + Offered.What + '.txt');
-}
-
-async function Copy() {
-  if (!Offered) return;
-  // The tool's own text, CR LF line ends kept.
-  const Text = new TextDecoder().decode(Offered.Bytes);
-  try {
-    await navigator.clipboard.writeText(Text);
-  } catch {
-    // No clipboard access (an older browser, or a permission refused): the copy command, with
-    // the text put in whole (a text area would turn each CR LF into LF).
-    const Put = Event => {
-      Event.clipboardData.setData('text/plain', Text);
-      Event.preventDefault();
-    };
-    document.addEventListener('copy', Put);
-    document.execCommand('copy');
-    document.removeEventListener('copy', Put);
+  // After an edit or a load: run after a pause when the data is small enough, else wait for Run.
+  function edited(typed) {
+    if (typed) {
+      loadedBytes = null;
+      elements.loaded.textContent = '';
+      markLine(0);
+    }
+    clearTimeout(liveTimer);
+    const size = loadedBytes ? loadedBytes.length : elements.data.value.length;
+    if (size <= liveBytes) liveTimer = setTimeout(run, typed ? livePause : 0);
+    else
+      elements.status.textContent = `Press Run to see the results: data over ${formatCount(liveBytes)} bytes waits for it.`;
   }
-  Elements.copied.textContent = Offered.What === 'output' ? 'Output copied.' : 'Report copied.';
-}
 
-// A file opened or dropped: its exact bytes run, unless it is no text at all.
-async function Load(File1) {
-  Elements.file.value = '';
-  if (!File1) return;
-  let Bytes;
-  try {
-    Bytes = new Uint8Array(await File1.arrayBuffer());
-  } catch (Failure) {
-    Elements.loaded.textContent = `${File1.name} could not be read: ${Failure.message || Failure}`;
-    return;
-  }
-  if (Bytes.subarray(0, 1024).includes(0)) {
-    Elements.loaded.textContent =
-      `${File1.name} is not a text file: its first bytes hold NUL bytes. Open a text ` +
-      'file with three numbers a line.';
-    return;
-  }
-  Elements.data.value = new TextDecoder('utf-8', {ignoreBOM: true}).decode(Bytes);
-  LoadedBytes = Bytes;
-  let Said = `Opened ${File1.name} (${Count(Bytes.length)} bytes).`;
-  if (StartsWithMark(Bytes))
-    Said += ' The file starts with a byte-order mark, which the console tool reads as part of the first number.';
-  Elements.loaded.textContent = Said;
-  Edited(false);
-}
-
-// After an edit or a load: run after a pause when the data is small enough, else wait for Run.
-function Edited(Typed) {
-  if (Typed) {
-    LoadedBytes = null;
-    Elements.loaded.textContent = '';
-    MarkLine(0);
-  }
-  clearTimeout(LiveTimer);
-  const Size = LoadedBytes ? LoadedBytes.length : Elements.data.value.length;
-  if (Size <= LiveBytes) LiveTimer = setTimeout(Run, Typed ? LivePause : 0);
-  else Elements.status.textContent = `Press Run to see the results: data over ${Count(LiveBytes)} bytes waits for it.`;
-}
-
-Elements.run.addEventListener('click', Run);
-Elements.save.addEventListener('click', Save);
-Elements.copy.addEventListener('click', Copy);
-Elements['save-svg'].addEventListener('click', () => {
-  if (Chart) Download(Chart.SvgFile(), 'flowshop-chart.svg');
-});
-Elements['save-png'].addEventListener('click', () => {
-  if (Chart) Chart.PngFile(Png => Download(Png, 'flowshop-chart.png'));
-});
-Elements.file.addEventListener('change', () => Load(Elements.file.files[0]));
-Elements.data.addEventListener('input', () => Edited(true));
-Elements.data.addEventListener('scroll', FollowScroll);
-Elements.gantt.addEventListener('scroll', () => Chart && Chart.DrawVisible(), {passive: true});
-Elements.gantt.addEventListener('keydown', Event => Chart && Chart.MoveFocus(Event));
-for (const Kind of ['mouseover', 'focusin'])
-  Elements.gantt.addEventListener(Kind, Event => {
-    if (Chart && Event.target.id && Event.target.id.startsWith('bar-')) Chart.ShowTip(Event.target);
+  elements.run.addEventListener('click', run);
+  elements.save.addEventListener('click', save);
+  elements.copy.addEventListener('click', copy);
+  elements['save-svg'].addEventListener('click', () => {
+    if (chart) download(chart.svgFile(), 'flowshop-chart.svg');
   });
-for (const Kind of ['mouseleave', 'focusout']) Elements.gantt.addEventListener(Kind, () => Show(Elements.tip, false));
-let ResizeTimer = 0;
-window.addEventListener('resize', () => {
-  clearTimeout(ResizeTimer);
-  ResizeTimer = setTimeout(() => {
-    if (Chart) Chart.Resized();
-  }, 150);
-});
-document.addEventListener('keydown', Event => {
-  if (Event.key === 'Enter' && (Event.ctrlKey || Event.metaKey)) {
-    Event.preventDefault();
-    Run();
+  elements['save-png'].addEventListener('click', () => {
+    if (chart) chart.pngFile(png => download(png, 'flowshop-chart.png'));
+  });
+  elements.file.addEventListener('change', () => load(elements.file.files[0]));
+  elements.data.addEventListener('input', () => edited(true));
+  elements.data.addEventListener('scroll', followScroll);
+  elements.gantt.addEventListener('scroll', () => chart && chart.drawVisible(), {passive: true});
+  elements.gantt.addEventListener('keydown', keyEvent => chart && chart.moveFocus(keyEvent));
+  for (const kind of ['mouseover', 'focusin'])
+    elements.gantt.addEventListener(kind, pointed => {
+      if (chart && pointed.target.id && pointed.target.id.startsWith('bar-')) chart.showTip(pointed.target);
+    });
+  for (const kind of ['mouseleave', 'focusout']) elements.gantt.addEventListener(kind, () => show(elements.tip, false));
+  let resizeTimer = 0;
+  window.addEventListener('resize', () => {
+    clearTimeout(resizeTimer);
+    resizeTimer = setTimeout(() => {
+      if (chart) chart.resized();
+    }, 150);
+  });
+  document.addEventListener('keydown', keyEvent => {
+    if (keyEvent.key === 'Enter' && (keyEvent.ctrlKey || keyEvent.metaKey)) {
+      keyEvent.preventDefault();
+      run();
+    }
+  });
+  // A file dropped anywhere on the page is loaded, not opened by the browser in its place.
+  document.addEventListener('dragover', dragEvent => {
+    dragEvent.preventDefault();
+    elements.data.classList.add('dropping');
+  });
+  document.addEventListener('dragleave', () => elements.data.classList.remove('dropping'));
+  document.addEventListener('drop', dragEvent => {
+    dragEvent.preventDefault();
+    elements.data.classList.remove('dropping');
+    load(dragEvent.dataTransfer.files[0]);
+  });
+
+  // Over HTTP(S) the page installs and then works offline; from file:// service workers do not run.
+  if (location.protocol.startsWith('http') && 'serviceWorker' in navigator) {
+    const manifest = document.createElement('link');
+    manifest.rel = 'manifest';
+    manifest.href = 'manifest.webmanifest';
+    document.head.append(manifest);
+    navigator.serviceWorker.register('sw.js').catch(() => {});
   }
-});
-// A file dropped anywhere on the page is loaded, not opened by the browser in its place.
-document.addEventListener('dragover', Event => {
-  Event.preventDefault();
-  Elements.data.classList.add('dropping');
-});
-document.addEventListener('dragleave', () => Elements.data.classList.remove('dropping'));
-document.addEventListener('drop', Event => {
-  Event.preventDefault();
-  Elements.data.classList.remove('dropping');
-  Load(Event.dataTransfer.files[0]);
-});
 
-// Over HTTP(S) the page installs and then works offline; from file:// service workers do not run.
-if (location.protocol.startsWith('http') && 'serviceWorker' in navigator) {
-  const Manifest = document.createElement('link');
-  Manifest.rel = 'manifest';
-  Manifest.href = 'manifest.webmanifest';
-  document.head.append(Manifest);
-  navigator.serviceWorker.register('sw.js').catch(() => {});
-}
-
-StartEngine();
-Run();
+  startEngine();
+  run();
+})((self.flowshop = self.flowshop || {}));

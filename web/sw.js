@@ -1,8 +1,8 @@
 // flowshop's service worker: keeps the page's files, so that a page opened once over HTTP(S) works
 // with the network gone. The network comes first, so that a changed page is seen at once.
 'use strict';
-const Store = 'flowshop';
-const Files = [
+const store = 'flowshop';
+const files = [
   './',
   'index.html',
   'style.css',
@@ -14,27 +14,27 @@ const Files = [
   'icon.svg',
 ];
 
-self.addEventListener('install', Event => {
-  Event.waitUntil(
+self.addEventListener('install', installing => {
+  installing.waitUntil(
     caches
-      .open(Store)
-      .then(Cache => Cache.addAll(Files))
+      .open(store)
+      .then(cache => cache.addAll(files))
       .then(() => self.skipWaiting()),
   );
 });
-self.addEventListener('activate', Event => Event.waitUntil(self.clients.claim()));
-self.addEventListener('fetch', Event => {
-  if (Event.request.method !== 'GET') return;
-  Event.respondWith(
-    fetch(Event.request).then(
-      Answer => {
-        if (Answer.ok) {
-          const Kept = Answer.clone();
-          caches.open(Store).then(Cache => Cache.put(Event.request, Kept));
+self.addEventListener('activate', activating => activating.waitUntil(self.clients.claim()));
+self.addEventListener('fetch', fetching => {
+  if (fetching.request.method !== 'GET') return;
+  fetching.respondWith(
+    fetch(fetching.request).then(
+      answer => {
+        if (answer.ok) {
+          const kept = answer.clone();
+          caches.open(store).then(cache => cache.put(fetching.request, kept));
         }
-        return Answer;
+        return answer;
       },
-      () => caches.match(Event.request, {ignoreSearch: true}).then(Kept => Kept || Response.error()),
+      () => caches.match(fetching.request, {ignoreSearch: true}).then(kept => kept || Response.error()),
     ),
   );
 });

@@ -117,10 +117,10 @@ class Page:
     def drop(self, data, name):
         """Drops a file of these bytes on the text area."""
         self.script(
-            "const Transfer = new DataTransfer();"
-            "Transfer.items.add(new File([Uint8Array.from(arguments[0])], arguments[1]));"
+            "const transfer = new DataTransfer();"
+            "transfer.items.add(new File([Uint8Array.from(arguments[0])], arguments[1]));"
             "document.getElementById('data').dispatchEvent("
-            "    new DragEvent('drop', {dataTransfer: Transfer, bubbles: true, cancelable: true}));",
+            "    new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));",
             list(data),
             name,
         )
@@ -133,7 +133,7 @@ class Page:
 
     def copied(self):
         return self.driver.execute_async_script(
-            "const Done = arguments[0]; navigator.clipboard.readText().then(Done, Failure => Done(String(Failure)));"
+            "const done = arguments[0]; navigator.clipboard.readText().then(done, failure => done(String(failure)));"
         )
 
 
@@ -207,7 +207,7 @@ def figures(page, name):
     expect("working order", page.element("order").text, order)
     expect("makespan", page.element("makespan").text, f"All jobs done at {makespan:,}.")
     busy = [sum(row[machine + 1] for row in rows) for machine in range(3)]
-    machines = page.script("return [...document.querySelectorAll('#machines tr')].map(Row => Row.innerText)")
+    machines = page.script("return [...document.querySelectorAll('#machines tr')].map(row => row.innerText)")
     expect(
         "busy and idle",
         machines,
@@ -218,7 +218,7 @@ def figures(page, name):
         return
     times = page.script(
         "return [...document.querySelectorAll('#times tbody tr')].map("
-        "    Row => [...Row.cells].map(Cell => Number(Cell.textContent)))"
+        "    row => [...row.cells].map(cell => Number(cell.textContent)))"
     )
     expect(
         "times table",
@@ -227,12 +227,12 @@ def figures(page, name):
     )
     # Every block of rows drawn: scrolled to the end.
     page.script(
-        "const Gantt = document.getElementById('gantt'); Gantt.scrollTop = Gantt.scrollHeight;"
-        "Gantt.dispatchEvent(new Event('scroll'));"
+        "const gantt = document.getElementById('gantt'); gantt.scrollTop = gantt.scrollHeight;"
+        "gantt.dispatchEvent(new Event('scroll'));"
     )
     ticks = page.script(
         "return [...document.querySelectorAll('#gantt .axis text')].slice(1).map("
-        "    Text => [Number(Text.textContent), Number(Text.getAttribute('x'))])"
+        "    label => [Number(label.textContent), Number(label.getAttribute('x'))])"
     )
     if len(ticks) < 2 or ticks[0][0] != 0:
         raise AssertionError(f"the axis has no scale: {ticks}")
@@ -242,9 +242,9 @@ def figures(page, name):
         if abs(origin + value * unit - x) > 1e-6:
             raise AssertionError(f"the axis is not linear at {value}: {ticks}")
     bars = page.script(
-        "return [...document.querySelectorAll('#gantt rect.bar')].map(Bar => [Bar.id,"
-        "    Number(Bar.getAttribute('x')), Number(Bar.getAttribute('width')),"
-        "    Number(Bar.getAttribute('y')), Bar.dataset.job, Bar.dataset.machine])"
+        "return [...document.querySelectorAll('#gantt rect.bar')].map(bar => [bar.id,"
+        "    Number(bar.getAttribute('x')), Number(bar.getAttribute('width')),"
+        "    Number(bar.getAttribute('y')), bar.dataset.job, bar.dataset.machine])"
     )
     expect("bars", len(bars), 3 * len(planned))
     drawn = {bar[0]: bar[1:] for bar in bars}
@@ -339,7 +339,7 @@ def line_notes(page):
     page.wait_for("the run", lambda: page.shown() == as_shown(want))
     expect(
         "notes",
-        page.script("return [...document.querySelectorAll('#notes li')].map(Item => Item.textContent)"),
+        page.script("return [...document.querySelectorAll('#notes li')].map(item => item.textContent)"),
         [
             "Line 1 has fewer than three numbers: job 1 takes its last from line 2, and the rest of that line is "
             "ignored.",
@@ -359,12 +359,12 @@ def file_faults(page):
     )
     expect("data kept", page.element("data").get_attribute("value"), as_shown(page.case("example", "data.txt")))
     page.script(
-        "const Gone = new File(['1 2 3'], 'gone.txt');"
-        "Gone.arrayBuffer = () => Promise.reject(new DOMException('The file was removed.', 'NotFoundError'));"
-        "const Transfer = {files: [Gone]};"
-        "const Drop = new DragEvent('drop', {bubbles: true, cancelable: true});"
-        "Object.defineProperty(Drop, 'dataTransfer', {value: Transfer});"
-        "document.getElementById('data').dispatchEvent(Drop);"
+        "const gone = new File(['1 2 3'], 'gone.txt');"
+        "gone.arrayBuffer = () => Promise.reject(new DOMException('The file was removed.', 'NotFoundError'));"
+        "const transfer = {files: [gone]};"
+        "const drop = new DragEvent('drop', {bubbles: true, cancelable: true});"
+        "Object.defineProperty(drop, 'dataTransfer', {value: transfer});"
+        "document.getElementById('data').dispatchEvent(drop);"
     )
     page.wait_for(
         "unreadable", lambda: page.element("loaded").text == "gone.txt could not be read: The file was " "removed."
@@ -424,8 +424,8 @@ def live(page):
     expect("makespan", page.element("makespan").text, "All jobs done at 8.")
     big = "1 1 1\n" * 2000
     page.script(
-        "const Area = document.getElementById('data'); Area.value = arguments[0];"
-        "Area.dispatchEvent(new Event('input'));",
+        "const area = document.getElementById('data'); area.value = arguments[0];"
+        "area.dispatchEvent(new Event('input'));",
         big,
     )
     expect("waits", page.element("status").text, "Press Run to see the results: data over 8,192 bytes waits for it.")
@@ -466,7 +466,7 @@ def offline(page):
     with server(page.site) as address:
         page.open(address)
         page.driver.execute_async_script(
-            "const Done = arguments[0]; navigator.serviceWorker.ready.then(() => Done(true));"
+            "const done = arguments[0]; navigator.serviceWorker.ready.then(() => done(true));"
         )
         page.wait_for("controlled", lambda: page.script("return navigator.serviceWorker.controller !== null"))
         expect(
@@ -592,10 +592,10 @@ def check_access(page):
             if state == "an error":
                 page.wait_for("the problem", lambda: page.element("problem").is_displayed())
             result = page.driver.execute_async_script(
-                "const Done = arguments[0];"
-                "axe.run(document).then(Result => Done(Result.violations.map("
-                "    Rule => Rule.id + ': ' + Rule.nodes.map(Node => Node.target.join(' ')).join(', '))),"
-                "    Failure => Done(['axe failed: ' + Failure]));"
+                "const done = arguments[0];"
+                "axe.run(document).then(result => done(result.violations.map("
+                "    rule => rule.id + ': ' + rule.nodes.map(node => node.target.join(' ')).join(', '))),"
+                "    failure => done(['axe failed: ' + failure]));"
             )
             found += [f"{scheme}, after {state}: {violation}" for violation in result]
     if found:
@@ -614,9 +614,9 @@ def screenshot(page):
     page.script("document.getElementById('data-label').scrollIntoView()")
     page.driver.save_screenshot(os.path.join(page.shots, "phone-error.png"))
     widths = page.script(
-        "const Output = document.getElementById('output');"
+        "const output = document.getElementById('output');"
         "return [document.documentElement.scrollWidth, document.documentElement.clientWidth,"
-        "        Output.scrollWidth, Output.clientWidth];"
+        "        output.scrollWidth, output.clientWidth];"
     )
     page_width, view_width, output_width, output_view = widths
     if page_width > view_width:
@@ -625,7 +625,7 @@ def screenshot(page):
         raise AssertionError(f"the output does not scroll sideways on a phone: {output_width} <= {output_view}")
     rows = page.script(
         "return ['save', 'copy', 'run', 'file'].map("
-        "    Id => Math.round(document.getElementById(Id).getBoundingClientRect().top))"
+        "    id => Math.round(document.getElementById(id).getBoundingClientRect().top))"
     )
     expect("Save and Copy on one row", rows[0], rows[1])
     expect(
@@ -667,7 +667,7 @@ def large(page):
     drawn = page.script("return document.querySelectorAll('#gantt rect.bar').length")
     if not 0 < drawn < 3 * 3000:
         raise AssertionError(f"{drawn} bars drawn at first: not the first part of the chart")
-    page.script("const Gantt = document.getElementById('gantt'); Gantt.scrollTop = Gantt.scrollHeight;")
+    page.script("const gantt = document.getElementById('gantt'); gantt.scrollTop = gantt.scrollHeight;")
     page.wait_for("the last row drawn", lambda: page.script("return document.getElementById('bar-2999-2') !== null"))
     expect("last bar", page.element("bar-2999-2").get_attribute("data-job"), str(planned[-1][0]))
 

@@ -8,66 +8,66 @@ import path from 'node:path';
 import test from 'node:test';
 import {fileURLToPath} from 'node:url';
 
-const Here = path.dirname(fileURLToPath(import.meta.url));
-const Root = path.resolve(Here, '..', '..');
-const CasesFolder = path.join(Root, 'tests', 'e2e', 'cases');
-const require = createRequire(import.meta.url);
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, '..', '..');
+const casesFolder = path.join(root, 'tests', 'e2e', 'cases');
+const requireScript = createRequire(import.meta.url);
 
-function EngineAt(Variable) {
-  const Where = process.env[Variable];
-  if (!Where) throw new Error(Variable + ' must name the engine.js to test');
-  return require(path.resolve(Where))();
+function engineAt(variable) {
+  const where = process.env[variable];
+  if (!where) throw new Error(variable + ' must name the engine.js to test');
+  return requireScript(path.resolve(where))();
 }
-const Engine = EngineAt('FLOWSHOP_ENGINE');
+const engine = engineAt('FLOWSHOP_ENGINE');
 
 // data.txt as a folder: the code a host answers for it.
-const Folder = Symbol('folder');
+const folder = Symbol('folder');
 
 // One run with data.txt (bytes, null for none, or Folder) and standard input in the engine's
 // own memory host.
-async function RunOn(Data, Stdin = null, Which = Engine) {
-  const Host = Which.MemoryHost(Data === Folder ? null : Data, Stdin);
-  if (Data === Folder) Host.open = () => -5;
-  let Calls = 0;
-  const Keep = Host.figures;
-  Host.figures = Figures => {
-    ++Calls;
-    Keep(Figures);
+async function runOn(data, stdin = null, which = engine) {
+  const host = which.memoryHost(data === folder ? null : data, stdin);
+  if (data === folder) host.open = () => -5;
+  let calls = 0;
+  const keep = host.figures;
+  host.figures = figures => {
+    ++calls;
+    keep(figures);
   };
-  const Status = await Which.Run(Host);
-  assert.equal(Calls, 1, 'figures handed over exactly once');
-  return {Status, Out: Buffer.from(Host.Output()), Err: Buffer.from(Host.Errors()), Figures: Host.Figures};
+  const status = await which.run(host);
+  assert.equal(calls, 1, 'figures handed over exactly once');
+  return {status, out: Buffer.from(host.output()), err: Buffer.from(host.errors()), figures: host.figuresKept};
 }
 
-const Bytes = Text => new Uint8Array(Buffer.from(Text, 'latin1'));
+const bytesOf = text => new Uint8Array(Buffer.from(text, 'latin1'));
 
 // Compares what the engine handed over with the expected figures, typed as promised.
-function CheckFigures(Figures, Want) {
-  assert.ok(Figures.jobs instanceof Int32Array, 'jobs is an Int32Array');
-  assert.ok(Figures.lines instanceof Uint32Array, 'lines is a Uint32Array');
-  assert.deepEqual(Array.from(Figures.jobs), Want.jobs, 'jobs');
-  assert.deepEqual(Array.from(Figures.lines), Want.lines, 'lines');
-  for (const Name of ['ordered', 'endTimes']) {
-    if (Want[Name] === null) {
-      assert.equal(Figures[Name], null, Name);
+function checkFigures(figures, want) {
+  assert.ok(figures.jobs instanceof Int32Array, 'jobs is an Int32Array');
+  assert.ok(figures.lines instanceof Uint32Array, 'lines is a Uint32Array');
+  assert.deepEqual(Array.from(figures.jobs), want.jobs, 'jobs');
+  assert.deepEqual(Array.from(figures.lines), want.lines, 'lines');
+  for (const name of ['ordered', 'endTimes']) {
+    if (want[name] === null) {
+      assert.equal(figures[name], null, name);
     } else {
-      assert.ok(Figures[Name] instanceof Int32Array, Name + ' is an Int32Array');
-      assert.deepEqual(Array.from(Figures[Name]), Want[Name], Name);
+      assert.ok(figures[name] instanceof Int32Array, name + ' is an Int32Array');
+      assert.deepEqual(Array.from(figures[name]), want[name], name);
     }
   }
-  if (Want.error === null) {
-    assert.equal(Figures.error, null, 'error');
+  if (want.error === null) {
+    assert.equal(figures.error, null, 'error');
   } else {
-    assert.ok(Figures.error.token instanceof Uint8Array, 'the token is a Uint8Array');
-    assert.deepEqual({...Figures.error, token: Buffer.from(Figures.error.token).toString('latin1')}, Want.error);
+    assert.ok(figures.error.token instanceof Uint8Array, 'the token is a Uint8Array');
+    assert.deepEqual({...figures.error, token: Buffer.from(figures.error.token).toString('latin1')}, want.error);
   }
-  assert.equal(Figures.status, Want.status, 'status');
+  assert.equal(figures.status, want.status, 'status');
 }
 
 test('the example: jobs, their lines, the working order and the end times', async () => {
-  const Run = await RunOn(fs.readFileSync(path.join(Root, 'examples', 'data.txt')));
-  assert.equal(Run.Status, 0);
-  CheckFigures(Run.Figures, {
+  const run = await runOn(fs.readFileSync(path.join(root, 'examples', 'data.txt')));
+  assert.equal(run.status, 0);
+  checkFigures(run.figures, {
     jobs: [3, 6, 2, 1, 5, 2, 4, 2, 1, 2, 7, 3, 6, 6, 3, 4, 7, 5, 2, 5],
     lines: [1, 1, 0, 2, 2, 0, 3, 3, 0, 4, 4, 0, 5, 5, 0],
     ordered: [6, 6, 3, 4, 3, 6, 2, 1, 7, 5, 2, 5, 5, 2, 4, 2, 1, 2, 7, 3],
@@ -79,7 +79,7 @@ test('the example: jobs, their lines, the working order and the end times', asyn
 });
 
 // The figures expected of some case folders; the others are checked against their own output.
-const CaseFigures = {
+const caseFigures = {
   'bad-number-in-line-3': {
     // The third job is the one being read: never numbered.
     jobs: [1, 2, 3, 1, 4, 5, 6, 2, 7, 8, 0, 0],
@@ -104,49 +104,48 @@ const CaseFigures = {
 };
 
 // The rows of a table the tool printed (INPUT: or RESULT:), as numbers: Num, A, B, C.
-function TableRows(Out, Title) {
-  const Lines = Out.toString('latin1').split('\r\n');
-  const Rows = [];
-  for (let At = Lines.indexOf(Title) + 3; At < Lines.length && Lines[At].includes('|'); ++At)
-    Rows.push(Lines[At].split('|').map(Number));
-  return Rows;
+function tableRows(out, title) {
+  const lines = out.toString('latin1').split('\r\n');
+  const rows = [];
+  for (let at = lines.indexOf(title) + 3; at < lines.length && lines[at].includes('|'); ++at)
+    rows.push(lines[at].split('|').map(Number));
+  return rows;
 }
 
-function Records(List) {
-  const Rows = [];
-  for (let At = 0; At < List.length; At += 4) Rows.push([List[At + 3], List[At], List[At + 1], List[At + 2]]);
-  return Rows;
+function records(list) {
+  const rows = [];
+  for (let at = 0; at < list.length; at += 4) rows.push([list[at + 3], list[at], list[at + 1], list[at + 2]]);
+  return rows;
 }
 
-for (const Name of fs.readdirSync(CasesFolder).sort()) {
-  test('case ' + Name, async () => {
-    const Where = path.join(CasesFolder, Name);
-    const Read = File => (fs.existsSync(path.join(Where, File)) ? fs.readFileSync(path.join(Where, File)) : null);
-    const Setup = Read('setup');
-    const Data = Setup !== null && Setup.toString().trim() === 'dir' ? Folder : Read('data.txt');
-    const Run = await RunOn(Data, Read('stdin'));
-    const Status = Number(Read('status').toString());
-    assert.equal(Run.Status, Status, 'exit status');
-    assert.equal(Run.Figures.status, Status, 'the status in the figures');
-    assert.deepEqual(Run.Out, Read('stdout'), 'stdout');
-    const Report = Run.Err.toString('latin1').replace(
-      / module flowshop at [0-9A-F]{8}\./,
-      ' module MODULE at XXXXXXXX.',
-    );
-    assert.equal(Report, (Read('stderr') ?? Buffer.alloc(0)).toString('latin1'), 'stderr');
-    assert.equal(Run.Figures.lines.length, (Run.Figures.jobs.length / 4) * 3, 'lines for every job');
-    if (Status === 0) {
+for (const name of fs.readdirSync(casesFolder).sort()) {
+  test('case ' + name, async () => {
+    const where = path.join(casesFolder, name);
+    const read = file => (fs.existsSync(path.join(where, file)) ? fs.readFileSync(path.join(where, file)) : null);
+    const setup = read('setup');
+    const data = setup !== null && setup.toString().trim() === 'dir' ? folder : read('data.txt');
+    const run = await runOn(data, read('stdin'));
+    const status = Number(read('status').toString());
+    assert.equal(run.status, status, 'exit status');
+    assert.equal(run.figures.status, status, 'the status in the figures');
+    assert.deepEqual(run.out, read('stdout'), 'stdout');
+    const report = run.err
+      .toString('latin1')
+      .replace(/ module flowshop at [0-9A-F]{8}\./, ' module MODULE at XXXXXXXX.');
+    assert.equal(report, (read('stderr') ?? Buffer.alloc(0)).toString('latin1'), 'stderr');
+    assert.equal(run.figures.lines.length, (run.figures.jobs.length / 4) * 3, 'lines for every job');
+    if (status === 0) {
       // The tables printed are the lists handed over.
-      assert.deepEqual(Records(Run.Figures.jobs), TableRows(Run.Out, 'INPUT:'), 'jobs as printed');
-      assert.deepEqual(Records(Run.Figures.ordered), TableRows(Run.Out, 'RESULT:'), 'working order as printed');
-      assert.equal(Run.Figures.endTimes.length, (Run.Figures.ordered.length / 4) * 3, 'end times for every job');
+      assert.deepEqual(records(run.figures.jobs), tableRows(run.out, 'INPUT:'), 'jobs as printed');
+      assert.deepEqual(records(run.figures.ordered), tableRows(run.out, 'RESULT:'), 'working order as printed');
+      assert.equal(run.figures.endTimes.length, (run.figures.ordered.length / 4) * 3, 'end times for every job');
     }
-    if (Name in CaseFigures) CheckFigures(Run.Figures, CaseFigures[Name]);
+    if (name in caseFigures) checkFigures(run.figures, caseFigures[name]);
   });
 }
 
 // Small files for what the case folders do not show; the tokens are bytes, not text.
-const InlineCases = [
+const inlineCases = [
   {
     name: 'a byte-order mark is a bad token at line 1, column 1',
     data: '\xEF\xBB\xBF1 2 3\r\n',
@@ -177,72 +176,72 @@ const InlineCases = [
   },
 ];
 
-for (const Case of InlineCases) {
-  test(Case.name, async () => {
-    const Run = await RunOn(Bytes(Case.data));
-    assert.deepEqual(Array.from(Run.Figures.jobs), Case.jobs, 'jobs');
-    assert.deepEqual(Array.from(Run.Figures.lines), Case.lines, 'lines');
-    if (Case.error === null) {
-      assert.equal(Run.Figures.error, null);
-      assert.equal(Run.Status, 0);
+for (const row of inlineCases) {
+  test(row.name, async () => {
+    const run = await runOn(bytesOf(row.data));
+    assert.deepEqual(Array.from(run.figures.jobs), row.jobs, 'jobs');
+    assert.deepEqual(Array.from(run.figures.lines), row.lines, 'lines');
+    if (row.error === null) {
+      assert.equal(run.figures.error, null);
+      assert.equal(run.status, 0);
     } else {
-      const Fault = Run.Figures.error;
-      assert.deepEqual({...Fault, token: Buffer.from(Fault.token).toString('latin1')}, Case.error);
-      assert.equal(Run.Figures.ordered, null);
-      assert.equal(Run.Status, 1);
+      const fault = run.figures.error;
+      assert.deepEqual({...fault, token: Buffer.from(fault.token).toString('latin1')}, row.error);
+      assert.equal(run.figures.ordered, null);
+      assert.equal(run.status, 1);
     }
   });
 }
 
 test('a run out of memory still hands over its figures', async () => {
-  const Run = await RunOn(Bytes('1 1 1\n'.repeat(3000000)), null, EngineAt('FLOWSHOP_SMALL_ENGINE'));
-  assert.equal(Run.Status, 1);
+  const run = await runOn(bytesOf('1 1 1\n'.repeat(3000000)), null, engineAt('FLOWSHOP_SMALL_ENGINE'));
+  assert.equal(run.status, 1);
   assert.match(
-    Run.Err.toString(),
+    run.err.toString(),
     /^Exception EOutOfMemory in module flowshop at [0-9A-F]{8}\.\r\nOut of memory\.\r\n\r\n$/,
   );
-  const Figures = Run.Figures;
-  assert.equal(Figures.status, 1);
-  assert.equal(Figures.error, null);
-  assert.equal(Figures.ordered, null);
-  assert.equal(Figures.endTimes, null);
-  const Jobs = Figures.jobs.length / 4;
-  assert.ok(Jobs > 1000, 'jobs were read before memory ran out');
-  assert.equal(Figures.lines.length, 3 * Jobs);
+  const figures = run.figures;
+  assert.equal(figures.status, 1);
+  assert.equal(figures.error, null);
+  assert.equal(figures.ordered, null);
+  assert.equal(figures.endTimes, null);
+  const jobs = figures.jobs.length / 4;
+  assert.ok(jobs > 1000, 'jobs were read before memory ran out');
+  assert.equal(figures.lines.length, 3 * jobs);
   // Every job recorded is line n; a job whose lines could not be kept has zeros.
-  for (const I of [0, 1, Jobs - 2])
-    assert.deepEqual(Array.from(Figures.lines.subarray(3 * I, 3 * I + 3)), [I + 1, I + 1, 0]);
-  assert.deepEqual(Array.from(Figures.jobs.subarray(0, 8)), [1, 1, 1, 1, 1, 1, 1, 2]);
+  for (const i of [0, 1, jobs - 2])
+    assert.deepEqual(Array.from(figures.lines.subarray(3 * i, 3 * i + 3)), [i + 1, i + 1, 0]);
+  assert.deepEqual(Array.from(figures.jobs.subarray(0, 8)), [1, 1, 1, 1, 1, 1, 1, 2]);
 });
 
 // The memory host's output, grown many times over, against every write kept apart.
 test('the memory host keeps a large output whole and tells its size after each write', async () => {
-  let Data = '';
-  for (let Job = 0; Job < 300; ++Job) Data += (Job % 9) + 1 + ' ' + ((Job * 7) % 9) + ' ' + ((Job * 5) % 9) + '\r\n';
-  const Writes = [];
-  const Sizes = [];
-  const Host = Engine.MemoryHost(Bytes(Data), null, Size => Sizes.push(Size));
-  const Write = Host.write;
-  Host.write = (Handle, Given) => {
-    Writes.push(Buffer.from(Given));
-    return Write(Handle, Given);
+  let data = '';
+  for (let job = 0; job < 300; ++job) data += (job % 9) + 1 + ' ' + ((job * 7) % 9) + ' ' + ((job * 5) % 9) + '\r\n';
+  const writes = [];
+  const sizes = [];
+  const host = engine.memoryHost(bytesOf(data), null, size => sizes.push(size));
+  const write = host.write;
+  host.write = (handle, given) => {
+    writes.push(Buffer.from(given));
+    return write(handle, given);
   };
-  assert.equal(await Engine.Run(Host), 0);
-  const Whole = Buffer.concat(Writes);
-  assert.ok(Whole.length > 4 << 16, 'the output outgrows the first buffer several times');
-  assert.deepEqual(Buffer.from(Host.Output()), Whole);
-  assert.equal(Host.Errors().length, 0);
-  assert.equal(Sizes.length, Writes.length);
-  assert.equal(Sizes[Sizes.length - 1], Whole.length);
-  assert.ok(Whole.toString('latin1').startsWith('INPUT:\r\n'));
+  assert.equal(await engine.run(host), 0);
+  const whole = Buffer.concat(writes);
+  assert.ok(whole.length > 4 << 16, 'the output outgrows the first buffer several times');
+  assert.deepEqual(Buffer.from(host.output()), whole);
+  assert.equal(host.errors().length, 0);
+  assert.equal(sizes.length, writes.length);
+  assert.equal(sizes[sizes.length - 1], whole.length);
+  assert.ok(whole.toString('latin1').startsWith('INPUT:\r\n'));
 });
 
 test('the memory host reads no data file when there is none', async () => {
-  const Run = await RunOn(null);
-  assert.equal(Run.Status, 1);
+  const run = await runOn(null);
+  assert.equal(run.status, 1);
   assert.match(
-    Run.Err.toString(),
+    run.err.toString(),
     /^Exception EInOutError in module flowshop at [0-9A-F]{8}\.\r\nFile not found\.\r\n\r\n$/,
   );
-  assert.equal(Run.Out.length, 0);
+  assert.equal(run.out.length, 0);
 });

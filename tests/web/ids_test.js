@@ -1,0 +1,42 @@
+// Every element id the page's scripts look up is in web/index.html, once: page.js looks its elements up
+// from one list of ids, and reads only those. (The chart's bars get their ids from chart.js itself.)
+// Run with `node --test`.
+'use strict';
+const assert = require('node:assert/strict');
+const test = require('node:test');
+const fs = require('node:fs');
+const path = require('node:path');
+
+const web = path.join(__dirname, '..', '..', 'web');
+const read = file => fs.readFileSync(path.join(web, file), 'utf8');
+const page = read('page.js');
+
+// The ids index.html gives its elements, with how often each is given.
+function htmlIds() {
+  const counts = new Map();
+  for (const [, id] of read('index.html').matchAll(/\sid="([^"]*)"/g)) counts.set(id, (counts.get(id) || 0) + 1);
+  return counts;
+}
+
+// page.js's list: the array literal of `const elementIds = [...]`.
+function listedIds() {
+  const list = page.match(/const elementIds = \[([^\]]*)\]/);
+  assert.ok(list, 'page.js holds `const elementIds = [...]`');
+  return [...list[1].matchAll(/'([^']*)'/g)].map(([, id]) => id);
+}
+
+test('every id page.js lists is given once in index.html', () => {
+  const given = htmlIds();
+  const listed = listedIds();
+  assert.ok(listed.length > 10, `page.js lists ${listed.length} ids`);
+  for (const id of listed) assert.equal(given.get(id), 1, `#${id}: given ${given.get(id) || 0} times in index.html`);
+});
+
+test('every element page.js reads is one it lists', () => {
+  const listed = new Set(listedIds());
+  const used = new Set();
+  for (const [, dotted, quoted] of page.matchAll(/\belements(?:\.([A-Za-z]\w*)|\['([^']*)'\])/g))
+    used.add(dotted || quoted);
+  assert.ok(used.size > 10, `page.js reads ${used.size} elements`);
+  for (const id of used) assert.ok(listed.has(id), `page.js reads elements.${id}, which elementIds lacks`);
+});
