@@ -21,11 +21,12 @@ std::int32_t HostWrite(std::int32_t Handle, const std::uint8_t* Bytes, std::uint
 void HostEnd(std::int32_t Status);
 // Hands the host the run's figures, read from memory at once: each list its first element and
 // its count (a null list was never made), the lines 3 numbers per job read, and the invalid
-// number that ended the run, if one did (Token null otherwise).
+// number that ended the run, if one did (Token null otherwise). Planned: the run goes on (the
+// end times are just made), and Status means nothing yet.
 void HostFigures(const TJob* Jobs, std::uint32_t JobCount, const std::uint32_t* Lines, std::uint32_t LineCount,
                  const TJob* Ordered, std::uint32_t OrderedCount, const TJob* EndTimes, std::uint32_t EndCount,
                  std::uint32_t BadLine, std::uint32_t BadColumn, const std::uint8_t* Token, std::uint32_t TokenLength,
-                 std::int32_t Status);
+                 std::int32_t Status, bool Planned);
 }
 
 namespace {
@@ -64,6 +65,15 @@ const TJob* JobsOf(TRunList Which, std::uint32_t& Count) {
   const PArray* List = Shared[static_cast<int>(Which)];
   Count = List != nullptr ? static_cast<std::uint32_t>(High(*List)) : 0;
   return List != nullptr ? List->Items.data() + 1 : nullptr;
+}
+
+void HandFigures(std::int32_t Status, bool Planned) {
+  std::uint32_t JobCount = 0, OrderedCount = 0, EndCount = 0;
+  const TJob* Jobs = JobsOf(TRunList::Jobs, JobCount);
+  const TJob* Ordered = JobsOf(TRunList::Ordered, OrderedCount);
+  const TJob* EndTimes = JobsOf(TRunList::EndTimes, EndCount);
+  HostFigures(Jobs, JobCount, JobLines.data(), static_cast<std::uint32_t>(JobLines.size()), Ordered, OrderedCount,
+              EndTimes, EndCount, BadAt.Line, BadAt.Column, BadNumber ? BadToken : nullptr, BadLength, Status, Planned);
 }
 
 }  // namespace
@@ -115,17 +125,17 @@ std::uintptr_t LoadAddress() { return 0; }
 
 void ToConsoleCodePage(char* /*Text*/, std::size_t /*Size*/) {}
 
-void ShareList(TRunList Which, const PArray& List) { Shared[static_cast<int>(Which)] = &List; }
+// The end times are whole once shared: a host may show the plan while a long chart is still being
+// written.
+void ShareList(TRunList Which, const PArray& List) {
+  Shared[static_cast<int>(Which)] = &List;
+  if (Which == TRunList::EndTimes) HandFigures(0, true);
+}
 
 TJobNote JobNote() { return NoteJob; }
 
 void EndProcess(int Status) {
-  std::uint32_t JobCount = 0, OrderedCount = 0, EndCount = 0;
-  const TJob* Jobs = JobsOf(TRunList::Jobs, JobCount);
-  const TJob* Ordered = JobsOf(TRunList::Ordered, OrderedCount);
-  const TJob* EndTimes = JobsOf(TRunList::EndTimes, EndCount);
-  HostFigures(Jobs, JobCount, JobLines.data(), static_cast<std::uint32_t>(JobLines.size()), Ordered, OrderedCount,
-              EndTimes, EndCount, BadAt.Line, BadAt.Column, BadNumber ? BadToken : nullptr, BadLength, Status);
+  HandFigures(Status, false);
   HostEnd(Status);
   __builtin_unreachable();
 }

@@ -22,8 +22,9 @@ mergeInto(LibraryManager.library, {
   HostWrite: function (handle, bytes, size) {
     return Module['host'].write(handle, HEAPU8.subarray(bytes, bytes + size));
   },
-  // Copies what the run computed out of its memory into one object for a host that takes it
-  // (Host.figures), once, as the run ends. The lists are the C++ records as they are: jobs A, B, C
+  // Copies what the run computed out of its memory into one object for a host that takes it: once
+  // as the run ends (host.figures), and once when the end times are made while the run goes on
+  // to write its chart (host.planned, status null). The lists are the C++ records as they are: jobs A, B, C
   // and Num; end times A, B and C of each record (its fourth number is unused). A job whose
   // lines could not be kept (memory ran out) has all three 0.
   HostFigures: function (
@@ -40,9 +41,11 @@ mergeInto(LibraryManager.library, {
     token,
     tokenLength,
     status,
+    planned,
   ) {
     var host = Module['host'];
-    if (typeof host.figures !== 'function') return;
+    var take = planned ? host.planned : host.figures;
+    if (typeof take !== 'function') return;
     function list(at, count) {
       return at ? HEAP32.slice(at >> 2, (at >> 2) + 4 * count) : null;
     }
@@ -58,13 +61,13 @@ mergeInto(LibraryManager.library, {
     }
     var jobLines = new Uint32Array(3 * jobCount);
     jobLines.set(HEAPU32.subarray(lines >> 2, (lines >> 2) + Math.min(lineCount, 3 * jobCount)));
-    host.figures({
+    take.call(host, {
       jobs: list(jobs, jobCount) || new Int32Array(0),
       lines: jobLines,
       ordered: list(ordered, orderedCount),
       endTimes: ends,
       error: badNumber,
-      status: status,
+      status: planned ? null : status,
     });
   },
   // Thrown through every WebAssembly frame; the engine's Run catches it and answers the status.

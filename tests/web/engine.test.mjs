@@ -245,3 +245,47 @@ test('the memory host reads no data file when there is none', async () => {
   );
   assert.equal(run.out.length, 0);
 });
+
+// The plan comes before the chart: handed over as soon as the end times are made, equal to the
+// figures at the end, with no more than the two tables written by then (the output goes in blocks
+// of 128 bytes, so their last part may still wait in the block).
+test('the plan is handed over before the chart is written', async () => {
+  const data = bytesOf('3 6 2\n5 2 4\n1 2 7\n6 6 3\n7 5 2\n');
+  const host = engine.memoryHost(data, null);
+  let writtenThen = -1;
+  const keep = host.planned;
+  host.planned = figures => {
+    writtenThen = host.outputSize();
+    keep(figures);
+  };
+  assert.equal(await engine.run(host), 0);
+  const whole = Buffer.from(host.output()).toString('latin1');
+  const tables = whole.indexOf('\r\n\r\n') + 4;
+  assert.ok(writtenThen > tables - 128 && writtenThen <= tables, `${writtenThen} bytes written when planned`);
+  const planned = host.plannedKept;
+  assert.equal(planned.status, null);
+  for (const name of ['jobs', 'lines', 'ordered', 'endTimes'])
+    assert.deepEqual(Array.from(planned[name]), Array.from(host.figuresKept[name]), name);
+});
+
+test('no plan is handed over when the data has a bad number', async () => {
+  const host = engine.memoryHost(bytesOf('1 2 3\n4 x 6\n'), null);
+  assert.equal(await engine.run(host), 1);
+  assert.equal(host.plannedKept, null);
+  assert.ok(host.figuresKept.error);
+});
+
+// Kept in part: the first bytes, the whole count, and every byte heard by onOutput.
+test('the memory host keeps only the first bytes when told, and counts them all', async () => {
+  let data = '';
+  for (let job = 0; job < 300; ++job) data += (job % 9) + 1 + ' ' + ((job * 7) % 9) + ' ' + ((job * 5) % 9) + '\r\n';
+  const whole = await runOn(bytesOf(data));
+  for (const keep of [0, 1000, 65536, 100000]) {
+    const heard = [];
+    const host = engine.memoryHost(bytesOf(data), null, (size, bytes) => heard.push(Buffer.from(bytes)), keep);
+    assert.equal(await engine.run(host), 0);
+    assert.deepEqual(Buffer.from(host.output()), whole.out.subarray(0, keep), `kept ${keep}`);
+    assert.equal(host.outputSize(), whole.out.length, `counted with ${keep} kept`);
+    assert.deepEqual(Buffer.concat(heard), whole.out, `heard with ${keep} kept`);
+  }
+});
