@@ -1,12 +1,23 @@
 // flowshop's page: runs data.txt in the engine's Web Worker and shows its output, summary, chart and table.
-// It reads what engine.js, derive.js and chart.js put in the namespace `flowshop` the page's scripts share.
+// It reads what derive.js, chart.js, table.js and runs.js put in the namespace `flowshop` the page's
+// scripts share.
 'use strict';
 
 (function (flowshop) {
-  // A larger output is shown only in part: the page stays quick, and saving keeps every byte.
+  // A larger output is shown only in part, and only that part is kept: the page stays quick, and
+  // saving runs the engine again to write every byte.
   const shownBytes = 1 << 20;
   // How often the worker tells how much it has written.
-  const progressBytes = 1 << 22;
+  const progressBytes = 1 << 24;
+  // Saving: the parts the worker hands over, the size above which the output is streamed into a
+  // file the planner picks (where the browser can), and the most it assembles in memory.
+  const partBytes = 1 << 23;
+  const streamAbove = 1 << 26;
+  const assembledMost = 1 << 30;
+  // A run shows its Stop button once it has worked this long (ms), so that quick runs do not flash it.
+  const stopAfter = 300;
+  // The out-of-date mark waits this long (ms) after an edit that runs by itself.
+  const staleAfter = 500;
   // Edits of data up to this size run by themselves once typing pauses (a burst of keys is one run);
   // larger data waits for Run.
   const liveBytes = 8192;
@@ -14,36 +25,16 @@
   // The working order is written out up to this many jobs; the table holds the rest.
   const orderShown = 60;
 
-  // The worker's code, started from its source text together with the engine's: a worker made from
-  // a script file would be refused to a page opened from file://.
-  function workerMain(flowshopEngine, progressEvery) {
-    const engine = flowshopEngine();
-    self.onmessage = function (message) {
-      let nextProgress = progressEvery;
-      // Standard input is at its end: the wait for Enter ends at once.
-      const host = engine.memoryHost(message.data, null, size => {
-        if (size < nextProgress) return;
-        self.postMessage({progress: size});
-        nextProgress += progressEvery;
-      });
-      engine.run(host).then(
-        exitStatus => {
-          const out = host.output();
-          self.postMessage({status: exitStatus, out: out, err: host.errors(), figures: host.figuresKept}, [out.buffer]);
-        },
-        failure => self.postMessage({failure: String((failure && failure.stack) || failure)}),
-      );
-    };
-  }
-
   // The elements of index.html the page uses, by id (tests/web/ids_test.js checks them against it).
   const elementIds = [
     'data',
     'backdrop',
     'run',
+    'stop',
     'file',
     'loaded',
     'status',
+    'stale',
     'problem',
     'notes',
     'summary',
@@ -61,6 +52,7 @@
     'save',
     'copy',
     'copied',
+    'saving',
     'note',
     'output',
     'text-chart',
@@ -70,13 +62,18 @@
 
   // The bytes of a file opened or dropped, exact (CR LF and Ctrl-Z included) until the text is edited.
   let loadedBytes = null;
-  let runner = null;
-  let running = false;
-  let again = false;
   let liveTimer = 0;
-  // What Save and Copy offer from the last run, and the chart drawn from it.
+  // The run working ({job, from, data, planned}), and the data the results shown were made from
+  // ({text, bytes}: the text area's text and the file's bytes, if any).
+  let current = null;
+  let shownFrom = null;
+  let stopTimer = 0;
+  let staleTimer = 0;
+  // What Save and Copy offer from the last run, the save working, and the chart and table drawn.
   let offered = null;
+  let saving = null;
   let chart = null;
+  let table = null;
 
   function megabytes(size) {
     return (size / 1048576).toFixed(1) + ' MB';
@@ -90,44 +87,128 @@
     element.hidden = !visible;
   }
 
-  // The engine starts with the page, so that the first run finds it ready.
-  function startEngine() {
-    try {
-      if (typeof flowshop.engine !== 'function') throw new Error('engine.js did not load');
-      const source = '(' + workerMain + ')(' + flowshop.engine + ', ' + progressBytes + ');';
-      const url = URL.createObjectURL(new Blob([source], {type: 'text/javascript'}));
-      const started = new Worker(url);
-      // Kept until the worker answers: some browsers fetch a worker's script only after a while.
-      started.onmessage = message => {
-        URL.revokeObjectURL(url);
-        started.onmessage = later => finished(later.data);
-        finished(message.data);
-      };
-      started.onerror = error => {
-        error.preventDefault();
-        finished({failure: error.message || 'the engine could not start'});
-      };
-      runner = started;
-    } catch (failure) {
-      runner = null;
+  function engineUnavailable(reason) {
+    elements.status.textContent = 'The engine could not start: ' + reason + '. Reload the page to try again.';
+  }
+
+  // The data as it is now: the text area's text, and the file's bytes while it is unedited.
+  function dataNow() {
+    return {text: elements.data.value, bytes: loadedBytes};
+  }
+
+  // Runs the data as it is now. A run still working is obsolete: it is stopped first.
+  function run() {
+    clearTimeout(liveTimer);
+    stopRun();
+    const from = dataNow();
+    const data = from.bytes || new TextEncoder().encode(from.text);
+    const working = {from, data, planned: false, kept: null};
+    const job = {kind: 'run', data, keep: shownBytes, progressEvery: progressBytes};
+    working.job = flowshop.engineJob(job, answer => heard(working, answer));
+    current = working;
+    elements.status.textContent = 'Working…';
+    elements.output.setAttribute('aria-busy', 'true');
+    clearTimeout(stopTimer);
+    stopTimer = setTimeout(() => show(elements.stop, current !== null), stopAfter);
+  }
+
+  // Ends the run working, if any, and gets a fresh engine ready. Answers whether there was one.
+  function stopRun() {
+    if (!current) return false;
+    current.job.stop();
+    ended();
+    flowshop.prepareEngine(engineUnavailable);
+    return true;
+  }
+
+  function ended() {
+    current = null;
+    clearTimeout(stopTimer);
+    show(elements.stop, false);
+    elements.output.removeAttribute('aria-busy');
+  }
+
+  // Each step that may be long goes in a task of its own, after the screen has shown the last one.
+  function later(step) {
+    if (document.hidden) setTimeout(step);
+    else requestAnimationFrame(() => setTimeout(step));
+  }
+
+  // What the run's worker tells: its progress, the plan, the output's first part, the end or a failure.
+  function heard(working, answer) {
+    if (working !== current) return;
+    if ('progress' in answer) {
       elements.status.textContent =
-        'The engine could not start: ' + failure.message + '. Reload the page to try again.';
+        (working.planned ? 'Planned; writing the console output: ' : 'Working… ') +
+        megabytes(answer.progress) +
+        ' written so far.';
+    } else if ('planned' in answer) {
+      working.planned = true;
+      showResults(answer.planned, working.from);
+      elements.status.textContent = 'Planned; writing the console output…';
+    } else if ('kept' in answer && !('done' in answer)) {
+      working.kept = answer.kept;
+    } else if ('unavailable' in answer) {
+      ended();
+      engineUnavailable(answer.unavailable);
+      updateStale();
+    } else if ('failure' in answer) {
+      ended();
+      elements.status.textContent =
+        'The engine failed: ' + answer.failure + '. Edit the data or press Run to try again.';
+      flowshop.prepareEngine(engineUnavailable);
+      updateStale();
+    } else {
+      ended();
+      const outcome = {...answer, kept: answer.kept || working.kept, data: working.data};
+      // A plan shown already is the one the end brings, unless the chart then failed.
+      if (!working.planned || answer.status !== 0) showResults(answer.figures, working.from);
+      later(() => {
+        showOutput(outcome);
+        elements.status.textContent =
+          'Exit status ' +
+          answer.status +
+          (answer.status === 0 ? ': the run succeeded.' : ': the run failed; the report is below.');
+      });
     }
   }
 
-  function run() {
-    clearTimeout(liveTimer);
-    if (running) {
-      again = true;
+  // The summary and chart at once, the table in the next step; from now on they are the data's from.
+  function showResults(figures, from) {
+    showFigures(figures);
+    shownFrom = from;
+    updateStale();
+    later(showTimes);
+  }
+
+  function stopPressed() {
+    const working = current;
+    if (!stopRun()) return;
+    elements.status.textContent = working.planned
+      ? 'Stopped while writing the console output: the plan above is complete. Press Run to run again.'
+      : 'Stopped. Press Run to run again.';
+    updateStale();
+  }
+
+  // Whether the data differs from what the results shown were made from.
+  function isStale() {
+    if (!shownFrom) return false;
+    return shownFrom.bytes
+      ? shownFrom.bytes !== loadedBytes
+      : loadedBytes !== null || shownFrom.text !== elements.data.value;
+  }
+
+  // Marks the results out of date, or not; after an edit that runs by itself, only when its run
+  // has not made them current after a while.
+  function updateStale(soon) {
+    clearTimeout(staleTimer);
+    if (soon) {
+      staleTimer = setTimeout(updateStale, staleAfter);
       return;
     }
-    if (!runner) startEngine();
-    if (!runner) return;
-    running = true;
-    const data = loadedBytes || new TextEncoder().encode(elements.data.value);
-    elements.status.textContent = 'Working…';
-    elements.output.setAttribute('aria-busy', 'true');
-    runner.postMessage(data);
+    const stale = isStale();
+    show(elements.stale, stale);
+    document.body.classList.toggle('stale', stale);
   }
 
   // Text as a console shows it: a CR LF line end is one line break in the page.
@@ -135,93 +216,56 @@
     return new TextDecoder().decode(bytes).replace(/\r\n/g, '\n');
   }
 
-  function finished(answer) {
-    if ('progress' in answer) {
-      elements.status.textContent = 'Working… ' + megabytes(answer.progress) + ' written so far.';
-      return;
-    }
-    if ('failure' in answer) {
-      // The engine itself broke: start a new one next time.
-      runner.terminate();
-      runner = null;
-      showFigures(null);
-      showTimes();
-      showOutput(null);
-      done('The engine failed: ' + answer.failure);
-      return;
-    }
-    // The summary and the chart reach the screen first; the table and the output, which may be
-    // long, are laid out in the next step.
-    showFigures(answer.figures);
-    const rest = () => {
-      showTimes();
-      showOutput(answer);
-      done(
-        'Exit status ' +
-          answer.status +
-          (answer.status === 0 ? ': the run succeeded.' : ': the run failed; the report is below.'),
-      );
-    };
-    if (document.hidden) setTimeout(rest);
-    else requestAnimationFrame(() => setTimeout(rest));
-  }
-
-  function done(said) {
-    running = false;
-    elements.output.removeAttribute('aria-busy');
-    elements.status.textContent = said;
-    if (again) {
-      again = false;
-      run();
-    }
-  }
-
   // The console's bytes: the tables (or the report) and the text chart, which starts after the
-  // first blank line.
-  function showOutput(answer) {
+  // first blank line. outcome: the run's status, output size, report (err), the output's first
+  // bytes (kept) and the data it ran.
+  function showOutput(outcome) {
     elements.output.textContent = '';
     elements['text-chart'].textContent = '';
     elements.copied.textContent = '';
+    elements.saving.textContent = '';
     offered = null;
     show(elements.note, false);
     // Shown from the first answer on, so that nothing below the results moves as they come.
-    if (answer) show(elements['output-section'], true);
-    if (answer) {
-      let part = answer.out;
-      if (part.length > shownBytes) {
-        // Cut after a whole line where there is one.
-        const lineEnd = part.lastIndexOf(10, shownBytes - 1);
-        part = part.subarray(0, lineEnd >= 0 ? lineEnd + 1 : shownBytes);
-        let lines = 0;
-        for (const byte of part) lines += byte === 10 ? 1 : 0;
-        elements.note.textContent =
-          'The output is ' +
-          formatCount(answer.out.length) +
-          ' bytes: only its first ' +
-          formatCount(part.length) +
-          ' bytes (' +
-          formatCount(lines) +
-          ' lines) are shown here. Save output keeps all of it.';
-        show(elements.note, true);
-      }
-      const text = asShown(part);
-      const chartStart = text.indexOf('\n\n');
-      elements.output.append(chartStart >= 0 ? text.slice(0, chartStart + 2) : text);
-      if (chartStart >= 0) elements['text-chart'].append(text.slice(chartStart + 2));
-      if (answer.err.length > 0) {
-        const report = document.createElement('span');
-        report.className = 'report';
-        report.textContent = asShown(answer.err);
-        elements.output.append(report);
-      }
-      // After a failure only the report is offered: the output is empty then.
-      if (answer.status === 0) offered = {bytes: answer.out, what: 'output'};
-      else if (answer.err.length > 0) offered = {bytes: answer.err, what: 'report'};
+    show(elements['output-section'], true);
+    let part = outcome.kept;
+    const whole = outcome.size === part.length;
+    if (!whole) {
+      // Cut after a whole line where there is one.
+      const lineEnd = part.lastIndexOf(10, shownBytes - 1);
+      part = part.subarray(0, lineEnd >= 0 ? lineEnd + 1 : Math.min(part.length, shownBytes));
+      let lines = 0;
+      for (let at = part.indexOf(10); at >= 0; at = part.indexOf(10, at + 1)) lines++;
+      elements.note.textContent =
+        'The output is ' +
+        formatCount(outcome.size) +
+        ' bytes: only its first ' +
+        formatCount(part.length) +
+        ' bytes (' +
+        formatCount(lines) +
+        ' lines) are shown here. Save output keeps all of it.';
+      show(elements.note, true);
     }
+    const text = asShown(part);
+    const chartStart = text.indexOf('\n\n');
+    elements.output.append(chartStart >= 0 ? text.slice(0, chartStart + 2) : text);
+    if (chartStart >= 0) elements['text-chart'].append(text.slice(chartStart + 2));
+    if (outcome.err.length > 0) {
+      const report = document.createElement('span');
+      report.className = 'report';
+      report.textContent = asShown(outcome.err);
+      elements.output.append(report);
+    }
+    // After a failure only the report is offered: the output is empty then. An output larger
+    // than the part kept is saved by running the data again, and is too large to copy.
+    if (outcome.status === 0)
+      offered = {what: 'output', bytes: whole ? outcome.kept : null, data: outcome.data, size: outcome.size};
+    else if (outcome.err.length > 0) offered = {what: 'report', bytes: outcome.err};
     const what = offered ? offered.what : 'output';
     elements.save.textContent = 'Save ' + what;
     elements.copy.textContent = 'Copy ' + what;
-    elements.save.disabled = elements.copy.disabled = !offered;
+    elements.save.disabled = !offered;
+    elements.copy.disabled = !(offered && offered.bytes);
   }
 
   // The summary, the problem and notes, the chart and the table, all from the engine's figures.
@@ -249,7 +293,8 @@
       elements.notes.append(item);
     }
     show(elements.notes, notes.length > 0);
-    const planned = figures && figures.status === 0 && figures.ordered && figures.endTimes;
+    // A plan handed over while the run goes on has no status yet.
+    const planned = figures && (figures.status === 0 || figures.status === null) && figures.ordered && figures.endTimes;
     show(elements.summary, Boolean(planned));
     show(elements['chart-section'], Boolean(planned) && figures.endTimes.length > 0);
     show(elements['times-section'], Boolean(planned) && figures.endTimes.length > 0);
@@ -324,19 +369,13 @@
       .join('');
   }
 
-  // The table of starts and ends, from the chart's figures (none without a chart).
+  // The table of starts and ends, from the chart's figures (none without a chart), drawn in windows.
   function showTimes() {
-    const rows = [];
-    if (chart) {
-      const {ordered, endTimes, derived} = chart;
-      for (let job = 0; job < derived.count; job++) {
-        let row = `<tr><th scope="row">${ordered[job * 4 + 3]}</th>`;
-        for (let machine = 0; machine < 3; machine++)
-          row += `<td>${derived.starts[job * 3 + machine]}</td><td>${endTimes[job * 3 + machine]}</td>`;
-        rows.push(row + '</tr>');
-      }
-    }
-    elements.times.tBodies[0].innerHTML = rows.join('');
+    table = null;
+    elements.times.tBodies[0].textContent = '';
+    if (!chart) return;
+    table = flowshop.timesTable(elements.times, chart.ordered, chart.endTimes, chart.derived);
+    table.draw();
   }
 
   function download(blob, fileName) {
@@ -349,9 +388,68 @@
     setTimeout(() => URL.revokeObjectURL(link.href), 60000);
   }
 
-  function save() {
-    if (offered)
-      download(new Blob([offered.bytes], {type: 'application/octet-stream'}), 'flowshop-' + offered.what + '.txt');
+  // Saves what is offered. The output is made again by the engine in a worker (it is the same
+  // every time), in parts: streamed into a file the planner picks where the browser can and the
+  // output is large, else put together in memory and downloaded, up to what a browser holds.
+  async function save() {
+    if (!offered) return;
+    const what = offered;
+    const fileName = 'flowshop-' + what.what + '.txt';
+    if (what.bytes) {
+      download(new Blob([what.bytes], {type: 'application/octet-stream'}), fileName);
+      return;
+    }
+    const stream = what.size > streamAbove && typeof self.showSaveFilePicker === 'function';
+    if (!stream && what.size > assembledMost) {
+      elements.saving.textContent =
+        `The output is ${formatCount(what.size)} bytes, more than this browser can put together in one ` +
+        'file. The console tool writes all of it: run flowshop in the folder of data.txt, with its output ' +
+        'sent to a file (flowshop > output.txt).';
+      return;
+    }
+    if (saving) saving.stop();
+    let file = null;
+    try {
+      if (stream) {
+        const handle = await self.showSaveFilePicker({suggestedName: fileName});
+        file = await handle.createWritable();
+      }
+    } catch (failure) {
+      elements.saving.textContent =
+        failure.name === 'AbortError' ? 'Not saved.' : `Not saved: ${failure.message || failure}.`;
+      return;
+    }
+    elements.saving.textContent = 'Saving…';
+    let written = Promise.resolve();
+    const job = {kind: 'save', data: what.data, partBytes, progressEvery: progressBytes, assemble: !stream};
+    job.most = assembledMost;
+    const working = flowshop.engineJob(job, answer => {
+      if ('progress' in answer) {
+        elements.saving.textContent = `Saving… ${megabytes(answer.progress)} of ${megabytes(what.size)}.`;
+      } else if ('part' in answer) {
+        written = written.then(() => file.write(answer.part));
+      } else if ('done' in answer) {
+        if (saving === working) saving = null;
+        if (answer.tooLarge) {
+          elements.saving.textContent = `Not saved: more than ${formatCount(assembledMost)} bytes.`;
+        } else if (file) {
+          written
+            .then(() => file.close())
+            .then(
+              () => (elements.saving.textContent = `Saved ${formatCount(answer.size)} bytes.`),
+              failure => (elements.saving.textContent = `Not saved: ${failure.message || failure}.`),
+            );
+        } else {
+          download(answer.whole, fileName);
+          elements.saving.textContent = `Saved ${formatCount(answer.size)} bytes.`;
+        }
+      } else {
+        if (saving === working) saving = null;
+        if (file) file.abort().catch(() => {});
+        elements.saving.textContent = `Not saved: ${answer.failure || answer.unavailable}.`;
+      }
+    });
+    saving = working;
   }
 
   async function copy() {
@@ -401,6 +499,7 @@
   }
 
   // After an edit or a load: run after a pause when the data is small enough, else wait for Run.
+  // A run still working is for other data now: it stops.
   function edited(typed) {
     if (typed) {
       loadedBytes = null;
@@ -408,13 +507,17 @@
       markLine(0);
     }
     clearTimeout(liveTimer);
+    stopRun();
     const size = loadedBytes ? loadedBytes.length : elements.data.value.length;
-    if (size <= liveBytes) liveTimer = setTimeout(run, typed ? livePause : 0);
+    const live = size <= liveBytes;
+    if (live) liveTimer = setTimeout(run, typed ? livePause : 0);
     else
       elements.status.textContent = `Press Run to see the results: data over ${formatCount(liveBytes)} bytes waits for it.`;
+    updateStale(live);
   }
 
   elements.run.addEventListener('click', run);
+  elements.stop.addEventListener('click', stopPressed);
   elements.save.addEventListener('click', save);
   elements.copy.addEventListener('click', copy);
   elements['save-svg'].addEventListener('click', () => {
@@ -427,6 +530,18 @@
   elements.data.addEventListener('input', () => edited(true));
   elements.data.addEventListener('scroll', followScroll);
   elements.gantt.addEventListener('scroll', () => chart && chart.drawVisible(), {passive: true});
+  let tableFrame = 0;
+  elements.times.parentElement.addEventListener(
+    'scroll',
+    () => {
+      if (table && !tableFrame)
+        tableFrame = requestAnimationFrame(() => {
+          tableFrame = 0;
+          if (table) table.drawVisible();
+        });
+    },
+    {passive: true},
+  );
   elements.gantt.addEventListener('keydown', keyEvent => chart && chart.moveFocus(keyEvent));
   for (const kind of ['mouseover', 'focusin'])
     elements.gantt.addEventListener(kind, pointed => {
@@ -438,6 +553,7 @@
     clearTimeout(resizeTimer);
     resizeTimer = setTimeout(() => {
       if (chart) chart.resized();
+      if (table) table.drawVisible();
     }, 150);
   });
   document.addEventListener('keydown', keyEvent => {
@@ -467,6 +583,6 @@
     navigator.serviceWorker.register('sw.js').catch(() => {});
   }
 
-  startEngine();
+  flowshop.prepareEngine(engineUnavailable);
   run();
 })((self.flowshop = self.flowshop || {}));

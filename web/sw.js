@@ -9,6 +9,8 @@ const files = [
   'engine.js',
   'derive.js',
   'chart.js',
+  'table.js',
+  'runs.js',
   'page.js',
   'manifest.webmanifest',
   'icon.svg',

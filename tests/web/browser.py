@@ -663,7 +663,11 @@ def large(page):
     expect("saved bytes", page.saved(), whole)
     planned, _ = plan(whole)
     expect("makespan", page.element("makespan").text, f"All jobs done at {planned[-1][1][2][1]:,}.")
-    expect("table rows", page.script("return document.querySelectorAll('#times tbody tr').length"), 3000)
+    # The table holds the rows in view and a margin, and tells the whole count (two header rows).
+    expect("table rows", page.element("times").get_attribute("aria-rowcount"), str(3000 + 2))
+    drawn = page.script("return document.querySelectorAll('#times tbody tr[aria-rowindex]').length")
+    if not 0 < drawn < 3000:
+        raise AssertionError(f"{drawn} table rows drawn at first: not a window of them")
     drawn = page.script("return document.querySelectorAll('#gantt rect.bar').length")
     if not 0 < drawn < 3 * 3000:
         raise AssertionError(f"{drawn} bars drawn at first: not the first part of the chart")
