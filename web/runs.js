@@ -188,6 +188,11 @@
       () => {
         if (over) return;
         let started;
+        // A spare that failed before (engine.js was not found then) is not tried: a fresh worker may load it now.
+        if (spare && spare.failed) {
+          spare.worker.terminate();
+          spare = null;
+        }
         try {
           started = spare || startWorker();
           spare = null;
@@ -196,10 +201,6 @@
           return;
         }
         worker = started.worker;
-        if (started.failed) {
-          hear({failure: started.failed});
-          return;
-        }
         worker.onmessage = message => {
           if (!message.data.ready) hear(message.data);
         };

@@ -47,8 +47,11 @@
     function drawVisible() {
       const measured = rowHeight > 0;
       if (!measured) {
-        const row = body.querySelector('tr:not(.spacer)');
-        rowHeight = row ? row.getBoundingClientRect().height : 0;
+        // Over all the rows drawn: with collapsed borders, one row alone is half a border off.
+        const rows = body.querySelectorAll('tr:not(.spacer)');
+        if (rows.length === 0) return;
+        const span = rows[rows.length - 1].getBoundingClientRect().bottom - rows[0].getBoundingClientRect().top;
+        rowHeight = span / rows.length;
         if (!rowHeight) return;
       }
       const head = table.tHead ? table.tHead.offsetHeight : 0;

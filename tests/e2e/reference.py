@@ -201,11 +201,23 @@ def expected(data: bytes, limit: Optional[int] = None) -> Optional[Expected]:
     ordered = working_order(jobs)
     tables = table(b"INPUT:", jobs) + table(b"RESULT:", ordered)
     rows = chart_rows(ordered, end_times(ordered))
-    if limit is not None:
-        cells = sum(len(start) + sum(count for _, count in row) + len(CRLF) for start, row in rows)
-        if len(tables) + len(CRLF) + cells + len(AXIS) + len(SCALE) > limit:
-            return None
+    if limit is not None and size_of(tables, rows) > limit:
+        return None
     return Expected(0, tables + chart(rows), None)
+
+
+def size_of(tables: bytes, rows: List[Tuple[bytes, List[Tuple[bytes, int]]]]) -> int:
+    """The size of the output of these tables and chart rows, counted without making it."""
+    cells = sum(len(start) + sum(count for _, count in row) + len(CRLF) for start, row in rows)
+    return len(tables) + len(CRLF) + cells + len(AXIS) + len(SCALE)
+
+
+def output_size(data: bytes) -> int:
+    """The size of the standard output of a valid data file, counted without making it (a few
+    thousand jobs of large times make gigabytes)."""
+    ordered = working_order(read_jobs(data))
+    tables = table(b"INPUT:", read_jobs(data)) + table(b"RESULT:", ordered)
+    return size_of(tables, chart_rows(ordered, end_times(ordered)))
 
 
 def main(argv: List[str]) -> int:

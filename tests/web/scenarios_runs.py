@@ -1,0 +1,302 @@
+#!/usr/bin/python3
+"""The page's runs in headless chromium, one scenario per call, driven as browser.py drives the
+page: a run of gigabytes, Stop and a change of data during a run, the out-of-date mark, the start
+and end table drawn in windows, a save streamed into a picked file, and an engine that fails to load.
+
+Usage: scenarios_runs.py SITE CASES SHOTS SCENARIO   (as browser.py)
+The expected figures come from tests/e2e/reference.py, the independent rendering.
+"""
+import hashlib
+import os
+import random
+import re
+import shutil
+import sys
+
+from selenium.webdriver.support.ui import WebDriverWait
+
+import browser
+from browser import as_shown, expect, server
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+import reference  # noqa: E402
+
+# A run of gigabytes takes a while on a busy machine; the page stays usable all along.
+LONG = 240
+
+
+def random_data(seed, jobs, most):
+    """A data file of jobs with times 1 to most, seeded."""
+    draw = random.Random(seed)
+    return b"".join(
+        b"%d %d %d\r\n" % (draw.randint(1, most), draw.randint(1, most), draw.randint(1, most)) for _ in range(jobs)
+    )
+
+
+def reference_plan(data):
+    """The working order and each stage's start and end, as reference.py makes them: rows of
+    (job number, start on A, end on A, start on B, ...)."""
+    ordered = reference.working_order(reference.read_jobs(data))
+    rows = []
+    for (a, b, c, number), ends in zip(ordered, reference.end_times(ordered)):
+        rows.append(
+            [number] + [moment for time, end in zip((a, b, c), ends) for moment in (reference.wrap(end - time), end)]
+        )
+    return rows
+
+
+def makespan_of(rows):
+    return max(max(row[2::2]) for row in rows)
+
+
+def open_data(page, data, name="data.txt"):
+    path = os.path.join(page.work, name)
+    with open(path, "wb") as file:
+        file.write(data)
+    page.open_file(path)
+
+
+def wait_long(page, what, check):
+    WebDriverWait(page.driver, LONG).until(lambda _: check(), message=what)
+
+
+def huge_output(page):
+    # 3000 jobs with times 1 to 999: nearly 3 GB of output. The plan shows while the output is
+    # still being written, its progress is told, and the run ends with the output's exact size;
+    # saving it, where no file can be picked, says plainly that the browser cannot hold it. Run
+    # works afterwards.
+    data = random_data(3000, 3000, 999)
+    size = reference.output_size(data)
+    if size < 2**31:
+        raise AssertionError(f"the output is {size} bytes: not the gigabytes this scenario is about")
+    makespan = makespan_of(reference_plan(data))
+    open_data(page, data)
+    page.wait_for("waiting for Run", lambda: page.element("status").text.startswith("Press Run"))
+    page.element("run").click()
+    page.wait_for("the plan", lambda: page.element("makespan").text == f"All jobs done at {makespan:,}.")
+    if not page.element("status").text.startswith("Planned"):
+        raise AssertionError(f"the plan is not shown while the output is written: {page.element('status').text}")
+    if not page.script("return document.querySelectorAll('#gantt rect.bar').length > 0"):
+        raise AssertionError("no bar of the chart drawn with the plan")
+    page.wait_for("progress", lambda: page.element("status").text.endswith("written so far."))
+    page.wait_for("the Stop button", lambda: page.element("stop").is_displayed())
+    wait_long(page, "the run's end", lambda: page.element("status").text == "Exit status 0: the run succeeded.")
+    expect("Stop after the end", page.element("stop").is_displayed(), False)
+    shown = page.shown()
+    part = len(shown.replace("\n", "\r\n"))
+    tables = reference.table(b"INPUT:", reference.read_jobs(data)) + reference.table(
+        b"RESULT:", reference.working_order(reference.read_jobs(data))
+    )
+    if not (0 < part <= 1 << 20 and shown.startswith(as_shown(tables)) and shown.endswith("\n")):
+        raise AssertionError(f"shown: {part} bytes, not whole lines from the start of the output, at most 1 MiB")
+    expect(
+        "note",
+        page.element("note").text,
+        f"The output is {size:,} bytes: only its first {part:,} bytes ({shown.count(chr(10)):,} lines) are shown "
+        "here. Save output keeps all of it.",
+    )
+    expect("copy offered", page.element("copy").is_enabled(), False)
+    page.script("window.showSaveFilePicker = undefined;")
+    page.element("save").click()
+    expect(
+        "saving",
+        page.element("saving").text,
+        f"The output is {size:,} bytes, more than this browser can put together in one file. The console tool "
+        "writes all of it: run flowshop in the folder of data.txt, with its output sent to a file "
+        "(flowshop > output.txt).",
+    )
+    page.type_data(as_shown(page.case("example", "data.txt")))
+    page.wait_for("the example", lambda: page.element("status").text == "Exit status 0: the run succeeded.")
+    expect("makespan", page.element("makespan").text, "All jobs done at 36.")
+    expect("output", page.shown(), as_shown(page.case("example", "stdout")))
+
+
+def stop_and_change(page):
+    # A long run stops at Stop, with its plan shown and current; a run stops when the data changes,
+    # and the new data's run shows, with nothing of the stopped one coming after.
+    data = random_data(3001, 3000, 999)
+    makespan = makespan_of(reference_plan(data))
+    open_data(page, data)
+    page.element("run").click()
+    page.wait_for("the plan", lambda: page.element("makespan").text == f"All jobs done at {makespan:,}.")
+    page.wait_for("the Stop button", lambda: page.element("stop").is_displayed())
+    page.element("stop").click()
+    expect(
+        "status",
+        page.element("status").text,
+        "Stopped while writing the console output: the plan above is complete. Press Run to run again.",
+    )
+    expect("Stop shown", page.element("stop").is_displayed(), False)
+    expect("out of date", page.element("stale").is_displayed(), False)
+    expect("makespan kept", page.element("makespan").text, f"All jobs done at {makespan:,}.")
+    page.element("run").click()
+    page.wait_for("working again", lambda: page.element("status").text.startswith("Planned"))
+    page.type_data(as_shown(page.case("example", "data.txt")))
+    page.wait_for("the example", lambda: page.element("status").text == "Exit status 0: the run succeeded.")
+    expect("output", page.shown(), as_shown(page.case("example", "stdout")))
+    # Long enough for the stopped run to have told more, had it not been stopped.
+    page.script("return new Promise(done => setTimeout(done, 2000));")
+    expect("status later", page.element("status").text, "Exit status 0: the run succeeded.")
+    expect("makespan later", page.element("makespan").text, "All jobs done at 36.")
+    expect("output later", page.shown(), as_shown(page.case("example", "stdout")))
+
+
+def stale(page):
+    # Data that waits for Run marks the results shown as out of date, until Run makes them current;
+    # data put back as the results were made is current again.
+    expect("marked on opening", page.element("stale").is_displayed(), False)
+    put = (
+        "const area = document.getElementById('data'); area.value = arguments[0];"
+        "area.dispatchEvent(new Event('input'));"
+    )
+    big = "1 1 1\n" * 2000
+    page.script(put, big)
+    page.wait_for("the mark", lambda: page.element("stale").is_displayed())
+    expect(
+        "mark", page.element("stale").text, "These results are for earlier data: press Run to bring them up to date."
+    )
+    expect("marked results", page.script("return document.body.classList.contains('stale')"), True)
+    expect("makespan kept", page.element("makespan").text, "All jobs done at 36.")
+    page.run(lambda: page.element("run").click())
+    expect("makespan after Run", page.element("makespan").text, "All jobs done at 2,002.")
+    expect("marked after Run", page.element("stale").is_displayed(), False)
+    page.script(put, "2 2 2\n" * 2000)
+    page.wait_for("the mark again", lambda: page.element("stale").is_displayed())
+    page.script(put, big)
+    page.wait_for("the mark gone", lambda: not page.element("stale").is_displayed())
+    expect("marked results", page.script("return document.body.classList.contains('stale')"), False)
+    # A small edit runs by itself and is current once shown.
+    page.type_data(as_shown(page.case("zero-times", "data.txt")))
+    page.wait_for("the edit's run", lambda: page.element("makespan").text == "All jobs done at 8.")
+    page.script("return new Promise(done => setTimeout(done, 1000));")
+    expect("marked after a live run", page.element("stale").is_displayed(), False)
+
+
+TABLE_ROWS = (
+    "return [...document.querySelectorAll('#times tbody tr[aria-rowindex]')].map("
+    "    row => [Number(row.getAttribute('aria-rowindex')), ...[...row.cells].map(cell => Number(cell.textContent))])"
+)
+
+
+def table_window(page):
+    # 3000 jobs: the start and end table holds a window of rows, tells the whole count, and shows
+    # the rows of any place it is scrolled to, each as reference.py has it.
+    data = random_data(3002, 3000, 9)
+    want = reference_plan(data)
+    open_data(page, data)
+    page.run(lambda: page.element("run").click())
+    os.makedirs(page.shots, exist_ok=True)
+    page.driver.save_screenshot(os.path.join(page.shots, "jobs-3000.png"))
+    expect("row count", page.element("times").get_attribute("aria-rowcount"), "3002")
+    box = "document.getElementById('times').parentElement"
+    page.script(f"{box}.scrollIntoView();")
+    seen = set()
+    for place, row in (("top", 1), ("middle", 1500), ("end", 3000)):
+        page.script(
+            f"const box = {box}; box.scrollTop = arguments[0] === 1 ? 0 : arguments[0] === 3000 ? box.scrollHeight :"
+            " box.scrollHeight / 2;",
+            row,
+        )
+        # The row at the middle of the box's view (at its first column), once it is drawn.
+        middle = (
+            f"const box = {box}.getBoundingClientRect();"
+            "const cell = document.elementFromPoint(box.left + 20, box.top + box.height / 2);"
+            "const row = cell && cell.closest('tr[aria-rowindex]');"
+            "return row ? Number(row.getAttribute('aria-rowindex')) - 2 : 0;"
+        )
+        page.wait_for(f"rows drawn at the {place}", lambda: page.script(middle) > 0)
+        at = page.script(middle)
+        if abs(at - row) > 40:
+            raise AssertionError(f"scrolled to the {place}: row {at} in view, not near row {row}")
+        rows = page.script(TABLE_ROWS)
+        if not 0 < len(rows) < 3000:
+            raise AssertionError(f"{len(rows)} rows drawn at the {place}: not a window of them")
+        indexes = [index for index, *_ in rows]
+        expect(f"rows at the {place} in order", indexes, list(range(indexes[0], indexes[0] + len(rows))))
+        for index, *cells in rows:
+            expect(f"row {index - 2}", cells, want[index - 3])
+        seen.update(indexes)
+    expect("the last row", max(seen), 3002)
+    expect("the first row", min(seen), 3)
+    # The table is as high as all its rows: each row drawn is where its place in the whole puts it.
+    heights = page.script(
+        "const body = document.querySelector('#times tbody');"
+        "const rows = body.querySelectorAll('tr[aria-rowindex]');"
+        "const span = rows[rows.length - 1].getBoundingClientRect().bottom - rows[0].getBoundingClientRect().top;"
+        "return [body.getBoundingClientRect().height, span / rows.length];"
+    )
+    if abs(heights[0] - 3000 * heights[1]) > heights[1]:
+        raise AssertionError(f"the table's body is {heights[0]} px high for 3000 rows of {heights[1]} px")
+
+
+def streamed_save(page):
+    # An output larger than the page holds, saved into a file picked for it: the file holds every
+    # byte, as reference.py renders it. Served over HTTP, where the page may keep a file of its own
+    # (the file picked stands for one the planner would choose).
+    data = random_data(1200, 1200, 200)
+    want = reference.expected(data).stdout
+    if len(want) < 1 << 26:
+        raise AssertionError(f"the output is {len(want)} bytes: too small to be streamed")
+    with server(page.site) as address:
+        page.open(address)
+        open_data(page, data)
+        page.wait_for("waiting for Run", lambda: page.element("status").text.startswith("Press Run"))
+        page.run(lambda: page.element("run").click())
+        page.script(
+            "window.showSaveFilePicker = async options => {"
+            "  window.pickedName = options.suggestedName;"
+            "  const folder = await navigator.storage.getDirectory();"
+            "  return folder.getFileHandle('saved.txt', {create: true});"
+            "};"
+        )
+        page.element("save").click()
+        wait_long(page, "saved", lambda: page.element("saving").text.startswith(("Saved", "Not saved")))
+        expect("saving", page.element("saving").text, f"Saved {len(want):,} bytes.")
+        expect("name offered", page.script("return window.pickedName"), "flowshop-output.txt")
+        size, digest = page.driver.execute_async_script(
+            "const done = arguments[0];"
+            "navigator.storage.getDirectory().then(folder => folder.getFileHandle('saved.txt'))"
+            "  .then(handle => handle.getFile()).then(file => file.arrayBuffer())"
+            "  .then(bytes => crypto.subtle.digest('SHA-256', bytes).then(hash => done([bytes.byteLength,"
+            "    [...new Uint8Array(hash)].map(byte => byte.toString(16).padStart(2, '0')).join('')])));"
+        )
+        expect("saved size", size, len(want))
+        expect("saved bytes' digest", digest, hashlib.sha256(want).hexdigest())
+
+
+def engine_missing(page):
+    # Served without engine.js: the run ends with the failure said, and once the file is there,
+    # Run works, in a fresh worker.
+    site = os.path.join(page.work, "site")
+    shutil.copytree(page.site, site)
+    engine = os.path.join(site, "engine.js")
+    os.rename(engine, engine + ".away")
+    with server(site) as address:
+        page.driver.get(address + "index.html")
+        page.wait_for("the failure", lambda: page.element("status").text.startswith("The engine failed:"))
+        status = page.element("status").text
+        if "engine.js" not in status or not status.endswith("Edit the data or press Run to try again."):
+            raise AssertionError(f"the failure is not said plainly: {status}")
+        os.rename(engine + ".away", engine)
+        expect("status", page.run(lambda: page.element("run").click()), "Exit status 0: the run succeeded.")
+        expect("makespan", page.element("makespan").text, "All jobs done at 36.")
+        expect("output", page.shown(), as_shown(page.case("example", "stdout")))
+        # The browser's own word on the missing file is expected; nothing else.
+        logged = [entry["message"] for entry in page.driver.get_log("browser") if entry["level"] == "SEVERE"]
+        others = [message for message in logged if not re.search(r"engine\.js|sw\.js", message)]
+        if others:
+            raise AssertionError(f"the page logged errors: {others}")
+
+
+SCENARIOS = {
+    "huge-output": huge_output,
+    "stop-and-change": stop_and_change,
+    "stale": stale,
+    "table-window": table_window,
+    "streamed-save": streamed_save,
+    "engine-missing": engine_missing,
+}
+
+if __name__ == "__main__":
+    browser.SCENARIOS.update(SCENARIOS)
+    sys.exit(browser.main())
