@@ -474,6 +474,16 @@ def offline(page):
             page.script("return document.querySelector('link[rel=manifest]').href"),
             address + "manifest.webmanifest",
         )
+        # Every file of the built site is kept, the folder's own address too (all but the service
+        # worker itself, which the browser keeps).
+        kept = page.driver.execute_async_script(
+            "const done = arguments[0];"
+            "caches.open('flowshop').then(cache => cache.keys()).then("
+            "    requests => done(requests.map(request => new URL(request.url).pathname)));"
+        )
+        expect(
+            "kept files", sorted(set(kept)), sorted({"/"} | {"/" + name for name in os.listdir(page.site)} - {"/sw.js"})
+        )
     page.open(address)
     expect("output offline", page.shown(), as_shown(page.case("example", "stdout")))
     expect("makespan offline", page.element("makespan").text, "All jobs done at 36.")
