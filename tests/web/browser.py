@@ -2,6 +2,7 @@
 """Drives flowshop's page in headless chromium as a person would, one scenario per call.
 
 Usage: browser.py SITE CASES SHOTS SCENARIO [CASE]
+       browser.py list CASES   (the tests: one a line, its name and then its arguments)
 SITE is the built site (index.html), opened from file://; CASES the end-to-end case folders;
 SHOTS the folder that keeps the screenshots; CASE the case folder of the figures scenario.
 Debian's chromium, chromedriver and selenium only, and axe-core from the repository's
@@ -705,7 +706,27 @@ SCENARIOS = {
 }
 
 
+def tests(cases):
+    """Each ctest test: its name and the arguments that run it. A scenario is one test; figures is one
+    test for each case folder whose run ends with status 0."""
+    for name in SCENARIOS:
+        if name != "figures":
+            yield name, [name]
+    for case in sorted(os.listdir(cases)):
+        folder = os.path.join(cases, case)
+        if not os.path.exists(os.path.join(folder, "data.txt")) or not os.path.exists(os.path.join(folder, "status")):
+            continue
+        with open(os.path.join(folder, "status"), encoding="ascii") as file:
+            if file.read().strip() == "0":
+                yield f"figures.{case}", ["figures", case]
+
+
 def main():
+    if sys.argv[1:2] == ["list"]:
+        # One line a test, for CMake: the test's name, then the arguments that run it.
+        for name, arguments in tests(sys.argv[2]):
+            print(name, *arguments)
+        return 0
     site, cases, shots, scenario = sys.argv[1:5]
     work = tempfile.mkdtemp()
     page = None
