@@ -68,6 +68,13 @@
   const elements = {};
   for (const id of elementIds) elements[id] = document.getElementById(id);
 
+  // What the status says, for scripts and tests as data-state on #status: starting (in index.html),
+  // working, done (with data-exit, the exit status), waiting (for Run) or failed (the engine).
+  function setStatus(said, state) {
+    elements.status.textContent = said;
+    elements.status.dataset.state = state;
+  }
+
   // The bytes of a file opened or dropped, exact (CR LF and Ctrl-Z included) until the text is edited.
   let loadedBytes = null;
   let runner = null;
@@ -110,8 +117,7 @@
       runner = started;
     } catch (failure) {
       runner = null;
-      elements.status.textContent =
-        'The engine could not start: ' + failure.message + '. Reload the page to try again.';
+      setStatus('The engine could not start: ' + failure.message + '. Reload the page to try again.', 'failed');
     }
   }
 
@@ -125,7 +131,7 @@
     if (!runner) return;
     running = true;
     const data = loadedBytes || new TextEncoder().encode(elements.data.value);
-    elements.status.textContent = 'Working…';
+    setStatus('Working…', 'working');
     elements.output.setAttribute('aria-busy', 'true');
     runner.postMessage(data);
   }
@@ -137,7 +143,7 @@
 
   function finished(answer) {
     if ('progress' in answer) {
-      elements.status.textContent = 'Working… ' + megabytes(answer.progress) + ' written so far.';
+      setStatus('Working… ' + megabytes(answer.progress) + ' written so far.', 'working');
       return;
     }
     if ('failure' in answer) {
@@ -147,7 +153,7 @@
       showFigures(null);
       showTimes();
       showOutput(null);
-      done('The engine failed: ' + answer.failure);
+      done('The engine failed: ' + answer.failure, 'failed');
       return;
     }
     // The summary and the chart reach the screen first; the table and the output, which may be
@@ -156,20 +162,22 @@
     const rest = () => {
       showTimes();
       showOutput(answer);
+      elements.status.dataset.exit = answer.status;
       done(
         'Exit status ' +
           answer.status +
           (answer.status === 0 ? ': the run succeeded.' : ': the run failed; the report is below.'),
+        'done',
       );
     };
     if (document.hidden) setTimeout(rest);
     else requestAnimationFrame(() => setTimeout(rest));
   }
 
-  function done(said) {
+  function done(said, state) {
     running = false;
     elements.output.removeAttribute('aria-busy');
-    elements.status.textContent = said;
+    setStatus(said, state);
     if (again) {
       again = false;
       run();
@@ -375,6 +383,7 @@
   }
 
   // A file opened or dropped: its exact bytes run, unless it is no text at all.
+  // The name of the file whose bytes are the data is data-opened on #loaded.
   async function load(file) {
     elements.file.value = '';
     if (!file) return;
@@ -393,6 +402,7 @@
     }
     elements.data.value = new TextDecoder('utf-8', {ignoreBOM: true}).decode(bytes);
     loadedBytes = bytes;
+    elements.loaded.dataset.opened = file.name;
     let said = `Opened ${file.name} (${formatCount(bytes.length)} bytes).`;
     if (startsWithMark(bytes))
       said += ' The file starts with a byte-order mark, which the console tool reads as part of the first number.';
@@ -405,13 +415,13 @@
     if (typed) {
       loadedBytes = null;
       elements.loaded.textContent = '';
+      delete elements.loaded.dataset.opened;
       markLine(0);
     }
     clearTimeout(liveTimer);
     const size = loadedBytes ? loadedBytes.length : elements.data.value.length;
     if (size <= liveBytes) liveTimer = setTimeout(run, typed ? livePause : 0);
-    else
-      elements.status.textContent = `Press Run to see the results: data over ${formatCount(liveBytes)} bytes waits for it.`;
+    else setStatus(`Press Run to see the results: data over ${formatCount(liveBytes)} bytes waits for it.`, 'waiting');
   }
 
   elements.run.addEventListener('click', run);
