@@ -60,6 +60,13 @@
   const elements = {};
   for (const id of elementIds) elements[id] = document.getElementById(id);
 
+  // What the status says, for scripts and tests as data-state on #status: starting (in index.html),
+  // working, done (with data-exit, the exit status), waiting (for Run), stopped or failed (the engine).
+  function setStatus(said, state) {
+    elements.status.textContent = said;
+    elements.status.dataset.state = state;
+  }
+
   // The bytes of a file opened or dropped, exact (CR LF and Ctrl-Z included) until the text is edited.
   let loadedBytes = null;
   let liveTimer = 0;
@@ -88,7 +95,7 @@
   }
 
   function engineUnavailable(reason) {
-    elements.status.textContent = 'The engine could not start: ' + reason + '. Reload the page to try again.';
+    setStatus('The engine could not start: ' + reason + '. Reload the page to try again.', 'failed');
   }
 
   // The data as it is now: the text area's text, and the file's bytes while it is unedited.
@@ -106,7 +113,7 @@
     const job = {kind: 'run', data, keep: shownBytes, progressEvery: progressBytes};
     working.job = flowshop.engineJob(job, answer => heard(working, answer));
     current = working;
-    elements.status.textContent = 'Working…';
+    setStatus('Working…', 'working');
     elements.output.setAttribute('aria-busy', 'true');
     clearTimeout(stopTimer);
     stopTimer = setTimeout(() => show(elements.stop, current !== null), stopAfter);
@@ -138,14 +145,16 @@
   function heard(working, answer) {
     if (working !== current) return;
     if ('progress' in answer) {
-      elements.status.textContent =
+      setStatus(
         (working.planned ? 'Planned; writing the console output: ' : 'Working… ') +
-        megabytes(answer.progress) +
-        ' written so far.';
+          megabytes(answer.progress) +
+          ' written so far.',
+        'working',
+      );
     } else if ('planned' in answer) {
       working.planned = true;
       showResults(answer.planned, working.from);
-      elements.status.textContent = 'Planned; writing the console output…';
+      setStatus('Planned; writing the console output…', 'working');
     } else if ('kept' in answer && !('done' in answer)) {
       working.kept = answer.kept;
     } else if ('unavailable' in answer) {
@@ -154,8 +163,7 @@
       updateStale();
     } else if ('failure' in answer) {
       ended();
-      elements.status.textContent =
-        'The engine failed: ' + answer.failure + '. Edit the data or press Run to try again.';
+      setStatus('The engine failed: ' + answer.failure + '. Edit the data or press Run to try again.', 'failed');
       flowshop.prepareEngine(engineUnavailable);
       updateStale();
     } else {
@@ -164,11 +172,16 @@
       // A plan shown already is the one the end brings, unless the chart then failed.
       if (!working.planned || answer.status !== 0) showResults(answer.figures, working.from);
       later(() => {
+        // A run started since is what the status and output are about now.
+        if (current) return;
         showOutput(outcome);
-        elements.status.textContent =
+        elements.status.dataset.exit = answer.status;
+        setStatus(
           'Exit status ' +
-          answer.status +
-          (answer.status === 0 ? ': the run succeeded.' : ': the run failed; the report is below.');
+            answer.status +
+            (answer.status === 0 ? ': the run succeeded.' : ': the run failed; the report is below.'),
+          'done',
+        );
       });
     }
   }
@@ -184,9 +197,12 @@
   function stopPressed() {
     const working = current;
     if (!stopRun()) return;
-    elements.status.textContent = working.planned
-      ? 'Stopped while writing the console output: the plan above is complete. Press Run to run again.'
-      : 'Stopped. Press Run to run again.';
+    setStatus(
+      working.planned
+        ? 'Stopped while writing the console output: the plan above is complete. Press Run to run again.'
+        : 'Stopped. Press Run to run again.',
+      'stopped',
+    );
     updateStale();
   }
 
@@ -473,6 +489,7 @@
   }
 
   // A file opened or dropped: its exact bytes run, unless it is no text at all.
+  // The name of the file whose bytes are the data is data-opened on #loaded.
   async function load(file) {
     elements.file.value = '';
     if (!file) return;
@@ -491,6 +508,7 @@
     }
     elements.data.value = new TextDecoder('utf-8', {ignoreBOM: true}).decode(bytes);
     loadedBytes = bytes;
+    elements.loaded.dataset.opened = file.name;
     let said = `Opened ${file.name} (${formatCount(bytes.length)} bytes).`;
     if (startsWithMark(bytes))
       said += ' The file starts with a byte-order mark, which the console tool reads as part of the first number.';
@@ -504,6 +522,7 @@
     if (typed) {
       loadedBytes = null;
       elements.loaded.textContent = '';
+      delete elements.loaded.dataset.opened;
       markLine(0);
     }
     clearTimeout(liveTimer);
@@ -511,8 +530,7 @@
     const size = loadedBytes ? loadedBytes.length : elements.data.value.length;
     const live = size <= liveBytes;
     if (live) liveTimer = setTimeout(run, typed ? livePause : 0);
-    else
-      elements.status.textContent = `Press Run to see the results: data over ${formatCount(liveBytes)} bytes waits for it.`;
+    else setStatus(`Press Run to see the results: data over ${formatCount(liveBytes)} bytes waits for it.`, 'waiting');
     updateStale(live);
   }
 

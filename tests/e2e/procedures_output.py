@@ -126,15 +126,20 @@ class EveryStatementOneWrite:
 
     def run(self, step: Step) -> None:
         whole, sizes = traced(step)
-        pieces = [piece.end - piece.start for piece in statements.cut(whole)]
-        if sizes != pieces:
-            at = first_difference(bytes(min(s, 255) for s in sizes), bytes(min(p, 255) for p in pieces))
-            step.fail(
-                f"{len(sizes)} writes for {len(pieces)} statements; from statement {at + 1} "
-                f"the writes are {sizes[at:at + 8]}, the statements {pieces[at:at + 8]}"
-            )
-        else:
-            print(f"ok: {len(sizes)} writes, one per statement")
+        check_one_write_per_statement(step, whole, sizes)
+
+
+def check_one_write_per_statement(step: Step, whole: bytes, sizes: List[int]) -> None:
+    """The sizes of a console's writes are those of the output's statements, in order."""
+    pieces = [piece.end - piece.start for piece in statements.cut(whole)]
+    if sizes != pieces:
+        at = first_difference(bytes(min(s, 255) for s in sizes), bytes(min(p, 255) for p in pieces))
+        step.fail(
+            f"{len(sizes)} writes for {len(pieces)} statements; from statement {at + 1} "
+            f"the writes are {sizes[at:at + 8]}, the statements {pieces[at:at + 8]}"
+        )
+    else:
+        print(f"ok: {len(sizes)} writes, one per statement")
 
 
 @procedure(needs={"stdin"}, honours=("data", "out"))

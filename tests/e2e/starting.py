@@ -81,6 +81,7 @@ class Start:
     env: Optional[dict] = None  # added to the runner's environment
     nonblocking: Optional[str] = None  # "stdin" or "stdout": that pipe's end left non-blocking
     then_cat: bool = False  # cat reads on from the same standard input once the tool has ended
+    handles: Optional[str] = None  # a mode of launch_win32.exe that sets up the tool's handles (wine)
 
 
 class Tool:
@@ -90,7 +91,7 @@ class Tool:
     def command(self, start: Start, output: Optional[str] = None) -> List[str]:
         """The command line of one start; output is the file or terminal standard output goes to."""
         context = self.context
-        closed = "stdin" if start.stdin == "closed" else "stdout" if start.stdout == "closed" else None
+        closed = "stdin" if start.stdin == "closed" else "stdout" if start.stdout == "closed" else start.handles
         command = context.platform.command(context.emulator, start.exe or context.exe, context.launcher, closed)
         if start.nobody:
             command = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", *command]

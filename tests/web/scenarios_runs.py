@@ -1,28 +1,21 @@
 #!/usr/bin/python3
-"""The page's runs in headless chromium, one scenario per call, driven as browser.py drives the
-page: a run of gigabytes, Stop and a change of data during a run, the out-of-date mark, the start
-and end table drawn in windows, a save streamed into a picked file, and an engine that fails to load.
-
-Usage: scenarios_runs.py SITE CASES SHOTS SCENARIO   (as browser.py)
-The expected figures come from tests/e2e/reference.py, the independent rendering.
-"""
+"""Scenarios of the page's runs: a run of gigabytes, Stop and a change of data during a run, the
+out-of-date mark, the start and end table drawn in windows, a save streamed into a picked file, and
+an engine that fails to load. The expected figures come from tests/e2e/reference.py."""
 import hashlib
 import os
 import random
 import re
 import shutil
-import sys
 
 from selenium.webdriver.support.ui import WebDriverWait
 
-import browser
-from browser import as_shown, expect, server
+from driver import as_shown, expect
+from planned import plan, reference
+from serving import server
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-import reference  # noqa: E402
-
-# A run of gigabytes takes a while on a busy machine; the page stays usable all along.
-LONG = 240
+# A run of gigabytes takes a while on a busy machine (ctest gives each test 120 s).
+LONG = 100
 
 
 def random_data(seed, jobs, most):
@@ -34,15 +27,9 @@ def random_data(seed, jobs, most):
 
 
 def reference_plan(data):
-    """The working order and each stage's start and end, as reference.py makes them: rows of
-    (job number, start on A, end on A, start on B, ...)."""
-    ordered = reference.working_order(reference.read_jobs(data))
-    rows = []
-    for (a, b, c, number), ends in zip(ordered, reference.end_times(ordered)):
-        rows.append(
-            [number] + [moment for time, end in zip((a, b, c), ends) for moment in (reference.wrap(end - time), end)]
-        )
-    return rows
+    """The plan as the table shows it, from planned.py: rows of (job number, start on A, end on A,
+    start on B, ...)."""
+    return [[number] + [moment for stage in stages for moment in stage] for number, stages in plan(data)[0]]
 
 
 def makespan_of(rows):
@@ -71,16 +58,17 @@ def huge_output(page):
         raise AssertionError(f"the output is {size} bytes: not the gigabytes this scenario is about")
     makespan = makespan_of(reference_plan(data))
     open_data(page, data)
-    page.wait_for("waiting for Run", lambda: page.element("status").text.startswith("Press Run"))
+    page.wait_for("waiting for Run", lambda: page.state() == "waiting")
     page.element("run").click()
     page.wait_for("the plan", lambda: page.element("makespan").text == f"All jobs done at {makespan:,}.")
-    if not page.element("status").text.startswith("Planned"):
+    if page.state() != "working":
         raise AssertionError(f"the plan is not shown while the output is written: {page.element('status').text}")
     if not page.script("return document.querySelectorAll('#gantt rect.bar').length > 0"):
         raise AssertionError("no bar of the chart drawn with the plan")
-    page.wait_for("progress", lambda: page.element("status").text.endswith("written so far."))
+    page.wait_for("progress", lambda: re.search(r"\d\.\d MB", page.element("status").text))
     page.wait_for("the Stop button", lambda: page.element("stop").is_displayed())
-    wait_long(page, "the run's end", lambda: page.element("status").text == "Exit status 0: the run succeeded.")
+    wait_long(page, "the run's end", lambda: page.state() == "done")
+    expect("exit status", page.exit_status(), 0)
     expect("Stop after the end", page.element("stop").is_displayed(), False)
     shown = page.shown()
     part = len(shown.replace("\n", "\r\n"))
@@ -106,7 +94,8 @@ def huge_output(page):
         "(flowshop > output.txt).",
     )
     page.type_data(as_shown(page.case("example", "data.txt")))
-    page.wait_for("the example", lambda: page.element("status").text == "Exit status 0: the run succeeded.")
+    page.wait_for("the example", lambda: page.state() == "done")
+    expect("exit status", page.exit_status(), 0)
     expect("makespan", page.element("makespan").text, "All jobs done at 36.")
     expect("output", page.shown(), as_shown(page.case("example", "stdout")))
 
@@ -121,22 +110,18 @@ def stop_and_change(page):
     page.wait_for("the plan", lambda: page.element("makespan").text == f"All jobs done at {makespan:,}.")
     page.wait_for("the Stop button", lambda: page.element("stop").is_displayed())
     page.element("stop").click()
-    expect(
-        "status",
-        page.element("status").text,
-        "Stopped while writing the console output: the plan above is complete. Press Run to run again.",
-    )
+    expect("status", page.state(), "stopped")
     expect("Stop shown", page.element("stop").is_displayed(), False)
     expect("out of date", page.element("stale").is_displayed(), False)
     expect("makespan kept", page.element("makespan").text, f"All jobs done at {makespan:,}.")
     page.element("run").click()
-    page.wait_for("working again", lambda: page.element("status").text.startswith("Planned"))
+    page.wait_for("the plan again", lambda: page.state() == "working" and page.element("makespan").text)
     page.type_data(as_shown(page.case("example", "data.txt")))
-    page.wait_for("the example", lambda: page.element("status").text == "Exit status 0: the run succeeded.")
+    page.wait_for("the example", lambda: page.state() == "done")
     expect("output", page.shown(), as_shown(page.case("example", "stdout")))
     # Long enough for the stopped run to have told more, had it not been stopped.
     page.script("return new Promise(done => setTimeout(done, 2000));")
-    expect("status later", page.element("status").text, "Exit status 0: the run succeeded.")
+    expect("status later", (page.state(), page.exit_status()), ("done", 0))
     expect("makespan later", page.element("makespan").text, "All jobs done at 36.")
     expect("output later", page.shown(), as_shown(page.case("example", "stdout")))
 
@@ -240,7 +225,7 @@ def streamed_save(page):
     with server(page.site) as address:
         page.open(address)
         open_data(page, data)
-        page.wait_for("waiting for Run", lambda: page.element("status").text.startswith("Press Run"))
+        page.wait_for("waiting for Run", lambda: page.state() == "waiting")
         page.run(lambda: page.element("run").click())
         page.script(
             "window.showSaveFilePicker = async options => {"
@@ -273,12 +258,13 @@ def engine_missing(page):
     os.rename(engine, engine + ".away")
     with server(site) as address:
         page.driver.get(address + "index.html")
-        page.wait_for("the failure", lambda: page.element("status").text.startswith("The engine failed:"))
+        page.wait_for("the failure", lambda: page.state() == "failed")
         status = page.element("status").text
-        if "engine.js" not in status or not status.endswith("Edit the data or press Run to try again."):
+        if "engine.js" not in status:
             raise AssertionError(f"the failure is not said plainly: {status}")
         os.rename(engine + ".away", engine)
-        expect("status", page.run(lambda: page.element("run").click()), "Exit status 0: the run succeeded.")
+        page.run(lambda: page.element("run").click())
+        expect("exit status", page.exit_status(), 0)
         expect("makespan", page.element("makespan").text, "All jobs done at 36.")
         expect("output", page.shown(), as_shown(page.case("example", "stdout")))
         # The browser's own word on the missing file is expected; nothing else.
@@ -296,7 +282,3 @@ SCENARIOS = {
     "streamed-save": streamed_save,
     "engine-missing": engine_missing,
 }
-
-if __name__ == "__main__":
-    browser.SCENARIOS.update(SCENARIOS)
-    sys.exit(browser.main())
