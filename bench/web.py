@@ -2,8 +2,11 @@
 """Measures the browser build (not a test): the page's size; in headless chromium, the time from
 loading the page to the example's output shown, from Run and from the last key of an edit to the
 example's summary and chart shown, and for 3000 jobs from Run to the summary and to the chart's
-first screen; Lighthouse's scores (its pinned npm package, on Debian's chromium); for 300 and
-3000 jobs the WebAssembly
+first screen; for 3000 and 10,000 jobs with times 1 to 9 and 1 to 999, over HTTP, the longest task
+on the page's thread and the largest gap between animation frames from Run to the page fully usable
+and while scrolling the chart and the table through, with the times to the summary, to the page
+fully usable (summary, chart and table drawn) and to the run's end; Lighthouse's scores (its pinned
+npm package, on Debian's chromium); for 300 and 3000 jobs the WebAssembly
 build's whole run under node with its output kept in memory (bench/web_run.mjs) against the
 native tool's whole run into a file, on the same data file (made as bench/run makes it), and the
 command line for node run as a whole process into a file.
@@ -14,6 +17,7 @@ import glob
 import gzip
 import json
 import os
+import random
 import shutil
 import statistics
 import subprocess
@@ -155,6 +159,108 @@ def large_time(runs):
     )
 
 
+# Watches the page's thread from now on: each long task (over 50 ms) and the largest gap between
+# two animation frames, in window.watched.
+WATCH = """
+window.watched = {tasks: [], gap: 0};
+new PerformanceObserver(list => {
+  for (const entry of list.getEntries()) watched.tasks.push(entry.duration);
+}).observe({type: 'longtask'});
+let last = performance.now();
+const tick = now => {
+  watched.gap = Math.max(watched.gap, now - last);
+  last = now;
+  requestAnimationFrame(tick);
+};
+requestAnimationFrame(tick);
+"""
+
+# From Run: the summary shown, then the chart's bars and the table's rows (the page fully usable),
+# each timed at the frame that shows it.
+TIMED_USABLE = """
+const done = arguments[arguments.length - 1];
+const started = performance.now();
+let summary = 0;
+const look = () => {
+  if (!summary && document.getElementById('makespan').textContent) summary = performance.now() - started;
+  if (summary && document.querySelector('#gantt rect.bar') && document.querySelector('#times tbody tr[aria-rowindex]'))
+    return done([summary, performance.now() - started]);
+  requestAnimationFrame(look);
+};
+document.getElementById('makespan').textContent = '';
+document.getElementById('run').click();
+requestAnimationFrame(look);
+"""
+
+# Scrolls a box (the chart's or the table's) from its top to its end in steps, two frames each.
+SCROLL_THROUGH = """
+const [box, done] = [arguments[0], arguments[arguments.length - 1]];
+box.scrollIntoView();
+let step = 0;
+const next = () => {
+  if (step > 40) return done(true);
+  box.scrollTop = (box.scrollHeight * step++) / 40;
+  requestAnimationFrame(() => requestAnimationFrame(next));
+};
+next();
+"""
+
+
+def random_data(seed, jobs, most):
+    draw = random.Random(seed)
+    return b"".join(
+        b"%d %d %d\r\n" % (draw.randint(1, most), draw.randint(1, most), draw.randint(1, most)) for _ in range(jobs)
+    )
+
+
+def freezes():
+    """The longest task and frame gap on the page's thread, for large plans, with their times."""
+    import driver
+    import serving
+
+    print(
+        f"{'jobs':>6} {'times':>6} {'summary':>8} {'usable':>8} {'run end':>9} {'output':>15} "
+        f"{'longest task':>13} {'frame gap':>10} {'tasks > 50 ms':>14}"
+    )
+    with serving.server(SITE) as address:
+        for jobs, most in ((3000, 9), (3000, 999), (10000, 9), (10000, 999)):
+            with tempfile.TemporaryDirectory() as work:
+                page = driver.Page(SITE, os.path.join(ROOT, "tests", "e2e", "cases"), work, work, ready=False)
+                try:
+                    page.open(address)
+                    path = os.path.join(work, "data.txt")
+                    with open(path, "wb") as file:
+                        file.write(random_data(jobs, jobs, most))
+                    page.open_file(path)
+                    page.wait_for("waiting for Run", lambda: page.state() == "waiting")
+                    page.script(WATCH)
+                    clicked = time.monotonic()
+                    summary, usable = page.driver.execute_async_script(TIMED_USABLE)
+                    for box in ("document.getElementById('gantt')", "document.getElementById('times').parentElement"):
+                        page.driver.execute_async_script(SCROLL_THROUGH, page.script("return " + box))
+                    # The run's end: for a plan of gigabytes, long after the page is usable.
+                    while page.state() != "done" and time.monotonic() - clicked < 900:
+                        time.sleep(0.2)
+                    ended = page.state() == "done"
+                    run_end = f"{time.monotonic() - clicked:.1f} s" if ended else "not ended"
+                    size = page.script(
+                        "const note = document.getElementById('note');"
+                        "return note.hidden ? document.getElementById('output').textContent.length :"
+                        " note.textContent.match(/is ([0-9,]+) bytes/)[1]"
+                    )
+                    # The output's text in view too: it is laid out as it comes near the screen.
+                    page.script("document.getElementById('text-chart').scrollIntoView();")
+                    page.script("return new Promise(done => requestAnimationFrame(() => requestAnimationFrame(done)));")
+                    watched = page.script("return watched")
+                finally:
+                    page.close()
+            tasks = watched["tasks"]
+            print(
+                f"{jobs:>6} {'1-' + str(most):>6} {summary:>6.0f} ms {usable:>5.0f} ms {run_end:>9} {size:>15} "
+                f"{max(tasks, default=0):>10.0f} ms {watched['gap']:>7.0f} ms {len(tasks):>14}"
+            )
+
+
 def lighthouse():
     """Lighthouse's scores for the page served over HTTP, from the pinned npm package."""
     import serving
@@ -243,6 +349,7 @@ def main():
     size()
     page_time(runs)
     large_time(max(3, runs // 3))
+    freezes()
     lighthouse()
     # The last column, for comparison: the command line for node as a whole process into a file.
     print(f"{'jobs':>5} {'bytes':>10} {'native, file':>13} {'web, memory':>12} {'ratio':>6} {'node CLI, file':>15}")

@@ -103,21 +103,39 @@ def huge_output(page):
 def stop_and_change(page):
     # A long run stops at Stop, with its plan shown and current; a run stops when the data changes,
     # and the new data's run shows, with nothing of the stopped one coming after.
+    # Each worker the page ends is counted.
+    page.driver.execute_cdp_cmd(
+        "Page.addScriptToEvaluateOnNewDocument",
+        {
+            "source": "window.ended = 0; const end = Worker.prototype.terminate;"
+            "Worker.prototype.terminate = function () { window.ended++; return end.call(this); };"
+        },
+    )
+    page.driver.refresh()
+    page.wait_for_status()
     data = random_data(3001, 3000, 999)
     makespan = makespan_of(reference_plan(data))
     open_data(page, data)
     page.element("run").click()
     page.wait_for("the plan", lambda: page.element("makespan").text == f"All jobs done at {makespan:,}.")
     page.wait_for("the Stop button", lambda: page.element("stop").is_displayed())
+    expect("workers ended before Stop", page.script("return window.ended"), 0)
     page.element("stop").click()
+    expect("workers ended at Stop", page.script("return window.ended"), 1)
     expect("status", page.state(), "stopped")
     expect("Stop shown", page.element("stop").is_displayed(), False)
     expect("out of date", page.element("stale").is_displayed(), False)
     expect("makespan kept", page.element("makespan").text, f"All jobs done at {makespan:,}.")
     page.element("run").click()
     page.wait_for("the plan again", lambda: page.state() == "working" and page.element("makespan").text)
-    page.type_data(as_shown(page.case("example", "data.txt")))
+    # One edit, as a paste makes it.
+    page.script(
+        "const area = document.getElementById('data'); area.value = arguments[0];"
+        "area.dispatchEvent(new Event('input'));",
+        as_shown(page.case("example", "data.txt")),
+    )
     page.wait_for("the example", lambda: page.state() == "done")
+    expect("workers ended at the change", page.script("return window.ended"), 2)
     expect("output", page.shown(), as_shown(page.case("example", "stdout")))
     # Long enough for the stopped run to have told more, had it not been stopped.
     page.script("return new Promise(done => setTimeout(done, 2000));")
