@@ -128,6 +128,10 @@ def stop_and_change(page):
     expect("makespan kept", page.element("makespan").text, f"All jobs done at {makespan:,}.")
     page.element("run").click()
     page.wait_for("the plan again", lambda: page.state() == "working" and page.element("makespan").text)
+    # Run pressed again during a run: that run ends, and a new one starts.
+    page.element("run").click()
+    expect("workers ended at Run again", page.script("return window.ended"), 2)
+    page.wait_for("the plan once more", lambda: page.state() == "working" and page.element("makespan").text)
     # One edit, as a paste makes it, of data that waits for Run: the run ends at once, and the plan
     # shown is out of date.
     paste = (
@@ -135,13 +139,13 @@ def stop_and_change(page):
         "area.dispatchEvent(new Event('input'));"
     )
     page.script(paste, "1 1 1\n" * 2000)
-    expect("workers ended at the change", page.script("return window.ended"), 2)
+    expect("workers ended at the change", page.script("return window.ended"), 3)
     expect("status at the change", page.state(), "waiting")
     page.wait_for("the out-of-date mark", lambda: page.element("stale").is_displayed())
     # Small data runs by itself: no run was working to be ended.
     page.script(paste, as_shown(page.case("example", "data.txt")))
     page.wait_for("the example", lambda: page.state() == "done")
-    expect("workers ended after the change", page.script("return window.ended"), 2)
+    expect("workers ended after the change", page.script("return window.ended"), 3)
     expect("output", page.shown(), as_shown(page.case("example", "stdout")))
     # Long enough for the stopped run to have told more, had it not been stopped.
     page.script("return new Promise(done => setTimeout(done, 2000));")
