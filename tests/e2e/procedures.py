@@ -29,6 +29,12 @@ REGISTRY: dict = {}
 OUTCOME = ("status", "out", "report", "label")
 
 
+def no_problem(self, row: Run) -> Optional[str]:
+    """What is wrong with a procedure's parameters in row, naming the parameter; None if nothing.
+    A procedure with parameters defines its own, which the table calls as it loads."""
+    return None
+
+
 def procedure(needs=(), honours=()):
     """Declares a procedure class: the needs it adds to a row's, and the row fields it honours."""
 
@@ -38,6 +44,8 @@ def procedure(needs=(), honours=()):
             raise SystemExit(f"procedure {cls.__name__}: {', '.join(unknown)} is no need or row field")
         if not callable(getattr(cls, "run", None)):
             raise SystemExit(f"procedure {cls.__name__} has no run method")
+        if not hasattr(cls, "problem"):
+            cls.problem = no_problem
         cls = dataclass(frozen=True)(cls)
         cls.needs = frozenset(needs)
         cls.honours = frozenset(honours)
