@@ -7,6 +7,7 @@ row without a procedure runs as OneStart, which honours every field. The procedu
 live in procedures_*.py, each file loaded by the table.
 """
 
+import errno
 import os
 from dataclasses import dataclass
 from pathlib import Path
@@ -27,6 +28,18 @@ REGISTRY: dict = {}
 
 # What a procedure that honours status, out, report and label checks: the row's outcome.
 OUTCOME = ("status", "out", "report", "label")
+
+
+def one_of(parameter: str, value, allowed: tuple) -> Optional[str]:
+    """A parameter's problem when value is none of allowed, else None."""
+    if value in allowed:
+        return None
+    return f"{parameter} {value!r} is none of {', '.join(repr(word) for word in allowed)}"
+
+
+def error_problem(error: str) -> Optional[str]:
+    """An injected error's problem when it is no errno name (strace's inject=...:error=NAME)."""
+    return None if error in errno.errorcode.values() else f"error {error!r} is no errno name, such as 'EIO'"
 
 
 def no_problem(self, row: Run) -> Optional[str]:
@@ -142,5 +155,5 @@ def update(step: Step, outcome, exe: Path) -> None:
     """Rewrites the row's case folder from outcome."""
     case = case_of(step.row)
     if case is None or outcome.out is None:
-        raise SystemExit(f"row {step.row.name} is no case folder's own row: --update rewrites only those")
+        raise SystemExit(f"row {step.row.name} is no case folder's own row: --update writes only those")
     step.checker.update_case(CASES / case, outcome, exe)

@@ -1,11 +1,13 @@
 """A procedure for seeded random data files: each one start of the tool, checked against the
 independent rendering of reference.py."""
 
+from typing import Optional
+
 from checker import PLACE, Checker
 from expected import label_of
-from procedures import Step, procedure
+from procedures import Step, one_of, procedure
 from random_files import KINDS, Ran, check_files
-from rows import Report
+from rows import Report, Run
 
 
 @procedure(honours=("stdout", "label"))
@@ -20,10 +22,10 @@ class RandomFiles:
     seed: int
     count: int = 50
 
-    def __post_init__(self) -> None:
-        # Checked as the table loads, like every other word of a row.
-        if self.kind not in KINDS:
-            raise SystemExit(f"random files of kind {self.kind!r}: none of {', '.join(KINDS)}")
+    def problem(self, row: Run) -> Optional[str]:
+        if self.count < 1:
+            return f"count {self.count}: at least one file"
+        return one_of("kind", self.kind, KINDS)
 
     def run(self, step: Step) -> None:
         context = step.context
