@@ -133,6 +133,8 @@ class OneStart:
             (step.work / "bin").mkdir(mode=0o755)
             start.exe = copy_tool(context, step.work / "bin")
             start.nobody = True
+        if not context.update and step.whole() is not None:
+            start.out_limit = len(step.whole())  # more is wrong: stop the tool there
         outcome = step.tool.start(start)
         if context.update:
             update(step, outcome, start.exe or context.exe)

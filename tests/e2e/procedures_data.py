@@ -69,8 +69,9 @@ class DataFileFault:
 
     def run(self, step: Step) -> None:
         row = step.row
-        outcome = step.tool.start(step.start(trace=True, traced="openat,read,close"))
-        step.checker.check("traced run", outcome, 0, case_stdout(row.data.name), b"", None)
+        whole = case_stdout(row.data.name)
+        outcome = step.tool.start(step.start(trace=True, traced="openat,read,close", out_limit=len(whole)))
+        step.checker.check("traced run", outcome, 0, whole, b"", None)
         if step.checker.problems:
             raise Failed("the traced run itself failed")
         data = (step.work / "data.txt").read_bytes()

@@ -32,12 +32,12 @@ class RandomFiles:
         module = context.module(context.exe).encode()
         label = label_of(step.row.label)
 
-        def start(work) -> Ran:
-            outcome = step.tool.start(step.start(cwd=work))
+        def start(work, out_limit: int) -> Ran:
+            outcome = step.tool.start(step.start(cwd=work, out_limit=out_limit))
             place = PLACE.search(outcome.err)
             if place:
                 step.checker.places.append({"label": label, "place": place.group(1).decode(), "run": "a random file"})
-            return Ran(outcome.status, outcome.out, outcome.err)
+            return Ran(outcome.status, outcome.out, outcome.err, outcome.stopped)
 
         def report(message: str) -> bytes:
             return Report("EInOutError", message).text(context.platform.name)

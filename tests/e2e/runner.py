@@ -41,7 +41,7 @@ from platforms import PLATFORMS  # noqa: E402
 from procedures import Step, case_of  # noqa: E402
 from rows import Run  # noqa: E402
 from starting import Context, Start, Tool  # noqa: E402
-from table import load_rows, procedure_of, skip_reason, timeout_of  # noqa: E402
+from table import load_rows, procedure_of, shared_cases, skip_reason, timeout_of  # noqa: E402
 from watching import Failed  # noqa: E402
 
 SKIP = 77
@@ -72,6 +72,11 @@ def run_row(context: Context, row: Run, keep: bool) -> int:
     checker.record()
     if checker.problems:
         print(f"{row.name}: {len(checker.problems)} problem(s)")
+        for case in shared_cases(row):
+            print(
+                f"{row.name} uses the data or expected output of case folder {case} (tests/e2e/cases/{case}):"
+                f" where row {case} fails too, start from its difference"
+            )
         return 1
     return 0
 

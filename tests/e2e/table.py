@@ -91,6 +91,14 @@ def row_problem(row: Run) -> Optional[str]:
     return procedure.problem(row)
 
 
+def shared_cases(row: Run) -> List[str]:
+    """The case folders, other than the row's own, whose data or expected output the row uses
+    (in a field its procedure honours)."""
+    fields = [name for name in ("data", "out", "report", "label") if name in procedure_of(row).honours]
+    named = [case_named(getattr(row, name)) for name in fields]
+    return sorted({case for case in named if case is not None and case != row.name})
+
+
 def case_named(value) -> Optional[str]:
     """The case folder a row's data, expected output, report or label refers to, or None."""
     if isinstance(value, Case):
