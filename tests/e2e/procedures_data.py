@@ -71,8 +71,7 @@ class DataFileFault:
         row = step.row
         whole = case_stdout(row.data.name)
         outcome = step.tool.start(step.start(trace=True, traced="openat,read,close", out_limit=len(whole)))
-        step.checker.check("traced run", outcome, 0, whole, b"", None)
-        if step.checker.problems:
+        if not step.checker.check("traced run", outcome, 0, whole, b"", None):
             raise Failed("the traced run itself failed")
         data = (step.work / "data.txt").read_bytes()
         calls = data_file_calls(outcome.trace, data)

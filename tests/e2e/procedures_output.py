@@ -34,8 +34,7 @@ def traced(step: Step) -> tuple:
     """A run of the row's start with its writes traced: it must give the whole output."""
     whole = step.whole()
     outcome = step.tool.start(step.start(trace=True, out_limit=len(whole)))
-    step.checker.check("traced run", outcome, 0, whole, b"", None)
-    if step.checker.problems:
+    if not step.checker.check("traced run", outcome, 0, whole, b"", None):
         raise Failed("the traced run itself failed")
     return whole, writes_to_stdout(outcome.trace)
 

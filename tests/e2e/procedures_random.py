@@ -3,7 +3,7 @@ independent rendering of reference.py."""
 
 from typing import Optional
 
-from checker import PLACE, Checker
+from checker import Checker
 from expected import label_of
 from procedures import Step, one_of, procedure
 from random_files import KINDS, Ran, check_files
@@ -34,9 +34,7 @@ class RandomFiles:
 
         def start(work, out_limit: int) -> Ran:
             outcome = step.tool.start(step.start(cwd=work, out_limit=out_limit))
-            place = PLACE.search(outcome.err)
-            if place:
-                step.checker.places.append({"label": label, "place": place.group(1).decode(), "run": "a random file"})
+            step.checker.record_place(outcome.err, label, "a random file")
             return Ran(outcome.status, outcome.out, outcome.err, outcome.stopped)
 
         def report(message: str) -> bytes:
@@ -46,4 +44,4 @@ class RandomFiles:
             return Checker.normal_stderr(err, module)
 
         # check_files prints each problem with the seed and the file; the row fails on any.
-        step.checker.problems += check_files(self.kind, self.seed, self.count, step.work, start, report, normal)
+        step.checker.failed(check_files(self.kind, self.seed, self.count, step.work, start, report, normal))

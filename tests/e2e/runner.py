@@ -70,8 +70,8 @@ def run_row(context: Context, row: Run, keep: bool) -> int:
         else:
             shutil.rmtree(work, ignore_errors=True)
     checker.record()
-    if checker.problems:
-        print(f"{row.name}: {len(checker.problems)} problem(s)")
+    if checker.failures:
+        print(f"{row.name}: {checker.failures} problem(s)")
         for case in shared_cases(row):
             print(
                 f"{row.name} uses the data or expected output of case folder {case} (tests/e2e/cases/{case}):"
