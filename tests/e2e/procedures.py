@@ -2,9 +2,11 @@
 
 A procedure is one class, declared with @procedure: its fields are its parameters in a row, and
 the declaration names the needs it adds to the row's (platforms.NEEDS), the row fields it honours
-and its run method. The table rejects a row that sets a field its procedure does not honour. A
-row without a procedure runs as OneStart, which honours every field. The procedures themselves
-live in procedures_*.py, each file loaded by the table.
+and its run method; a procedure with parameters also has a problem method, which says what is
+wrong with them in a row. The table rejects a row that sets a field its procedure does not
+honour, or whose parameters its procedure refuses. A row without a procedure runs as OneStart,
+which honours every field. The procedures themselves live in procedures_*.py, each file loaded by
+the table.
 """
 
 import errno
