@@ -130,17 +130,18 @@ class Tool:
     def start(self, start: Start) -> Outcome:
         """Starts the tool, and starts it again while the platform ends it before it runs."""
         platform = self.context.platform
-        for attempt in range(1, platform.attempts + 1):
+        attempt = 1
+        while True:
             outcome, interrupted = self._once(start)
             written = bool(outcome.err or outcome.out or outcome.stopped)
-            if not platform.ended_before_start(outcome.status, written):
-                if interrupted is not None:
-                    raise interrupted
-                return outcome
-            if attempt == platform.attempts:
-                return outcome
-            print(f"note: {platform.name} ended the program before it started (attempt {attempt})")
-        raise AssertionError("no attempt")
+            early = platform.ended_before_start(outcome.status, written)
+            if early and attempt < platform.attempts:
+                print(f"note: {platform.name} ended the program before it started (attempt {attempt})")
+                attempt += 1
+                continue
+            if interrupted is not None and not early:
+                raise interrupted
+            return outcome
 
     def _stdin(self, start: Start, close: list) -> tuple:
         """The child's standard input, the runner's end of it (or None), and a descriptor the
@@ -191,6 +192,7 @@ class Tool:
         return child_out, reader, closed
 
     def _handles(self, start: Start) -> Handles:
+        """The start's standard handles made, and its stderr file opened."""
         close: list = []
         child_in, writer, closed_in = self._stdin(start, close)
         child_out, reader, closed_out = self._stdout(start, close)
