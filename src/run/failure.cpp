@@ -7,7 +7,6 @@
 #include "run/platform.h"
 #include "run/textout.h"
 
-std::int32_t PendingIoCode = 0;
 TFailureHandler OnFailure = ReportAndExit;
 
 namespace {

@@ -1,13 +1,10 @@
-// The pending I/O code, the check after every statement, and the failure report that ends a run.
+// The check after every statement, and the failure report that ends a run.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-// 0 while all is well; a failing operation stores its code over the previous one and goes on.
-extern std::int32_t PendingIoCode;
-
-inline void StoreCode(std::int32_t Code) { PendingIoCode = Code; }
+#include "run/iocode.h"
 
 // A failure that ends the run: its name, its I/O code (0 when out of memory) and the place
 // of the failing statement as an offset into the executable.

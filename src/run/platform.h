@@ -5,18 +5,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "run/iocode.h"
+
 struct PArray;
 struct TTextIn;
 
 // A system handle: a file descriptor on POSIX, a HANDLE on Windows.
 using THandle = std::intptr_t;
 inline constexpr THandle NoHandle = -1;
-
-// Codes of the text layer itself; the system's own codes arrive already translated.
-inline constexpr std::int32_t CodeNotOpen = 103;
-inline constexpr std::int32_t CodeNoInput = 104;
-inline constexpr std::int32_t CodeNoOutput = 105;
-inline constexpr std::int32_t CodeBadNumber = 106;
 
 // Makes the process ready before anything runs (a vanished pipe reader or a file-size limit must
 // fail a write, not kill us).
