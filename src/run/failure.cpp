@@ -58,7 +58,7 @@ std::size_t FormatReport(const TFailure& Failure, const char* Module, char* Into
   return static_cast<std::size_t>(Count) < Size ? static_cast<std::size_t>(Count) : Size - 1;
 }
 
-void ReportAndExit(const TFailure& Failure) {
+void WriteReport(const TFailure& Failure) {
   // Whatever the output could not hand over, the report is about the first failure.
   FlushOutput(StdOut);
   char Module[256];
@@ -69,5 +69,9 @@ void ReportAndExit(const TFailure& Failure) {
   const THandle Error = StdErrorHandle();
   WriteBlock(Error, reinterpret_cast<const std::uint8_t*>(Text), static_cast<std::uint32_t>(Length));
   WriteBlock(Error, reinterpret_cast<const std::uint8_t*>("\r\n"), 2);
+}
+
+void ReportAndExit(const TFailure& Failure) {
+  WriteReport(Failure);
   EndProcess(1);
 }

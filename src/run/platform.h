@@ -1,14 +1,11 @@
-// The operating-system services of a run: standard handles, the data file, writing, the process,
-// and what a host that shows the run's figures (the browser build) is handed.
+// The operating-system services of a run: standard handles, the data file, writing and the
+// process. One file per platform: platform_posix.cpp, platform_win32.cpp and platform_web.cpp.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "run/iocode.h"
-
-struct PArray;
-struct TTextIn;
 
 // A system handle: a file descriptor on POSIX, a HANDLE on Windows.
 using THandle = std::intptr_t;
@@ -52,20 +49,5 @@ std::uintptr_t LoadAddress();
 // Converts report text in place to the console's code page where the system has one.
 void ToConsoleCodePage(char* Text, std::size_t Size);
 
-// The lists of a run, shared as each becomes complete; Jobs before the reading, so that a failed
-// read shows the jobs read so far. A list stays valid until the process ends.
-enum class TRunList { Jobs, Ordered, EndTimes };
-void ShareList(TRunList Which, const PArray& List);
-
-// Told of each job right after its numbers and its line skip, before their check: the lines its
-// first and last numbers began on (or where a missing one met the end of data), and In, the data
-// file's record, for SkippedText and, when BadNumber says that the check ends the run with an
-// invalid number, the token at fault.
-using TJobNote = void (*)(const TTextIn& In, std::uint32_t FirstLine, std::uint32_t LastLine, bool BadNumber);
-
-// What the data file's reader is to tell of each job, or nullptr. Only the browser build keeps
-// it: elsewhere nothing of it costs memory or time.
-TJobNote JobNote();
-
-// Ends the process; the browser build first hands its host what the run shared.
+// Ends the process with Status.
 [[noreturn]] void EndProcess(int Status);

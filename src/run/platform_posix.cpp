@@ -148,9 +148,4 @@ std::uintptr_t LoadAddress() { return reinterpret_cast<std::uintptr_t>(__executa
 
 void ToConsoleCodePage(char* /*Text*/, std::size_t /*Size*/) {}
 
-// No host here shows the run's figures: nothing is kept.
-void ShareList(TRunList /*Which*/, const PArray& /*List*/) {}
-
-TJobNote JobNote() { return nullptr; }
-
 void EndProcess(int Status) { std::_Exit(Status); }

@@ -88,9 +88,4 @@ std::uintptr_t LoadAddress() { return reinterpret_cast<std::uintptr_t>(GetModule
 
 void ToConsoleCodePage(char* Text, std::size_t Size) { CharToOemBuffA(Text, Text, static_cast<DWORD>(Size)); }
 
-// No host here shows the run's figures: nothing is kept.
-void ShareList(TRunList /*Which*/, const PArray& /*List*/) {}
-
-TJobNote JobNote() { return nullptr; }
-
 void EndProcess(int Status) { ExitProcess(static_cast<UINT>(Status)); }
