@@ -61,8 +61,10 @@ std::size_t FormatReport(const TFailure& Failure, const char* Module, char* Into
 void WriteReport(const TFailure& Failure) {
   // Whatever the output could not hand over, the report is about the first failure.
   FlushOutput(StdOut);
+  char Path[PathRoom];
+  // The name cut to fit 255 bytes.
   char Module[256];
-  ModuleFileName(Module, sizeof Module);
+  std::snprintf(Module, sizeof Module, "%s", ModuleFileName(Path));
   char Text[1024];
   const std::size_t Length = FormatReport(Failure, Module, Text, sizeof Text);
   ToConsoleCodePage(Text, Length);

@@ -39,9 +39,12 @@ std::int32_t CloseFile(THandle Handle);
 // while a handle left non-blocking is full. Returns 0 or the code of the failure.
 std::int32_t WriteBlock(THandle Handle, const std::uint8_t* Bytes, std::uint32_t Size);
 
-// The running executable's file name without its folder, cut to fit Size - 1 bytes and ended by
-// a zero byte. Returns its length.
-std::size_t ModuleFileName(char* Into, std::size_t Size);
+// Room for a path as the system gives it.
+inline constexpr std::size_t PathRoom = 4096;
+
+// The running executable's file name without its folder, ended by a zero byte: inside Path, which
+// the call may fill, or a constant name.
+const char* ModuleFileName(char (&Path)[PathRoom]);
 
 // Where the executable's code is loaded, so that code addresses become offsets into the file.
 std::uintptr_t LoadAddress();

@@ -1,7 +1,5 @@
 // The operating-system services of a run compiled to WebAssembly: a host (the page's worker, or
 // node) holds the files and streams; platform_web.js passes the calls on to it.
-#include <cstring>
-
 #include "run/platform.h"
 
 // The host's side, in platform_web.js. A code is 0 or the tool's code for the failure.
@@ -58,14 +56,7 @@ std::int32_t WriteBlock(THandle Handle, const std::uint8_t* Bytes, std::uint32_t
 }
 
 // The same name on every host: there is no executable file to name.
-std::size_t ModuleFileName(char* Into, std::size_t Size) {
-  static constexpr char Name[] = "flowshop";
-  std::size_t Count = sizeof Name - 1;
-  if (Count > Size - 1) Count = Size - 1;
-  std::memcpy(Into, Name, Count);
-  Into[Count] = '\0';
-  return Count;
-}
+const char* ModuleFileName(char (&/*Path*/)[PathRoom]) { return "flowshop"; }
 
 // A return address here is already an offset into the WebAssembly module (platform_web.js).
 std::uintptr_t LoadAddress() { return 0; }
