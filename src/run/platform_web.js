@@ -1,6 +1,6 @@
 // The host calls of platform_web.cpp, passed on to Module.host (supplied by the page's worker or
-// by node), the run's figures handed to the host, and the return address that tells one failing
-// statement from another.
+// by node), the run's figures that host_web.cpp hands to the host, and the return address that
+// tells one failing statement from another.
 mergeInto(LibraryManager.library, {
   HostOpenStdOutput: function (isConsole) {
     HEAP8[isConsole] = Module['host'].isConsole() ? 1 : 0;
