@@ -23,7 +23,7 @@ mergeInto(LibraryManager.library, {
     return Module['host'].write(handle, HEAPU8.subarray(bytes, bytes + size));
   },
   // Copies what the run computed out of its memory into one object for a host that takes it
-  // (Host.figures), once, as the run ends. The lists are the C++ records as they are: jobs A, B, C
+  // (host.figures), once, as the run ends. The lists are the C++ records as they are: jobs A, B, C
   // and Num; end times A, B and C of each record (its fourth number is unused). A job whose
   // lines could not be kept (memory ran out) has all three 0.
   HostFigures: function (
