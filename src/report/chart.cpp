@@ -2,7 +2,7 @@
 #include "report/chart.h"
 
 #include "run/failure.h"
-#include "schedule/schedule.h"
+#include "schedule/clock.h"
 
 namespace {
 

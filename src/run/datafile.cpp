@@ -2,6 +2,7 @@
 #include "run/datafile.h"
 
 #include "run/failure.h"
+#include "run/iocode.h"
 
 void ReadJobs(TTextIn& In, PArray& Jobs, TJobNote Note) {
   SetLength(Jobs, 0);

@@ -7,7 +7,6 @@
 #include "run/platform.h"
 #include "run/textout.h"
 
-std::int32_t PendingIoCode = 0;
 TFailureHandler OnFailure = ReportAndExit;
 
 namespace {
@@ -59,16 +58,22 @@ std::size_t FormatReport(const TFailure& Failure, const char* Module, char* Into
   return static_cast<std::size_t>(Count) < Size ? static_cast<std::size_t>(Count) : Size - 1;
 }
 
-void ReportAndExit(const TFailure& Failure) {
+void WriteReport(const TFailure& Failure) {
   // Whatever the output could not hand over, the report is about the first failure.
   FlushOutput(StdOut);
+  char Path[PathRoom];
+  // The name cut to fit 255 bytes.
   char Module[256];
-  ModuleFileName(Module, sizeof Module);
+  std::snprintf(Module, sizeof Module, "%s", ModuleFileName(Path));
   char Text[1024];
   const std::size_t Length = FormatReport(Failure, Module, Text, sizeof Text);
   ToConsoleCodePage(Text, Length);
   const THandle Error = StdErrorHandle();
   WriteBlock(Error, reinterpret_cast<const std::uint8_t*>(Text), static_cast<std::uint32_t>(Length));
   WriteBlock(Error, reinterpret_cast<const std::uint8_t*>("\r\n"), 2);
+}
+
+void ReportAndExit(const TFailure& Failure) {
+  WriteReport(Failure);
   EndProcess(1);
 }

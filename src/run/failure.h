@@ -1,13 +1,10 @@
-// The pending I/O code, the check after every statement, and the failure report that ends a run.
+// The check after every statement, and the failure report that ends a run.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-// 0 while all is well; a failing operation stores its code over the previous one and goes on.
-extern std::int32_t PendingIoCode;
-
-inline void StoreCode(std::int32_t Code) { PendingIoCode = Code; }
+#include "run/iocode.h"
 
 // A failure that ends the run: its name, its I/O code (0 when out of memory) and the place
 // of the failing statement as an offset into the executable.
@@ -17,9 +14,10 @@ struct TFailure {
   std::uint32_t Place;
 };
 
-// Ends the run. The standard handler writes the report and exits with status 1; a test or a
-// fuzzer may put in one that throws instead. A handler never returns: should one return all the
-// same, the process ends there with status 1, so that no run goes on past its failure.
+// Ends the run. The standard handler writes the report and exits with status 1; the run puts in
+// one that ends through its host (run.cpp), and a test or a fuzzer one that throws instead. A
+// handler never returns: should one return all the same, the process ends there with status 1,
+// so that no run goes on past its failure.
 using TFailureHandler = void (*)(const TFailure& Failure);
 extern TFailureHandler OnFailure;
 
@@ -34,6 +32,8 @@ extern TFailureHandler OnFailure;
 // bytes and a zero byte); returns its length.
 std::size_t FormatReport(const TFailure& Failure, const char* Module, char* Into, std::size_t Size);
 
-// The standard handler: hands over the buffered standard output, writes the report to standard
-// error and ends the process with status 1.
+// Hands over the buffered standard output and writes the report of Failure to standard error.
+void WriteReport(const TFailure& Failure);
+
+// The standard handler: WriteReport, then the process ends with status 1.
 [[noreturn]] void ReportAndExit(const TFailure& Failure);

@@ -1,5 +1,5 @@
 // The entry point: the command line is ignored.
-#include "run/platform.h"
+#include "run/host.h"
 #include "run/run.h"
 
-int main() { EndProcess(Run()); }
+int main() { EndRun(Run()); }

@@ -1,22 +1,15 @@
-// The operating-system services of a run: standard handles, the data file, writing, the process,
-// and what a host that shows the run's figures (the browser build) is handed.
+// The operating-system services of a run: standard handles, the data file, writing and the
+// process. One file per platform: platform_posix.cpp, platform_win32.cpp and platform_web.cpp.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-struct PArray;
-struct TTextIn;
+#include "run/iocode.h"
 
 // A system handle: a file descriptor on POSIX, a HANDLE on Windows.
 using THandle = std::intptr_t;
 inline constexpr THandle NoHandle = -1;
-
-// Codes of the text layer itself; the system's own codes arrive already translated.
-inline constexpr std::int32_t CodeNotOpen = 103;
-inline constexpr std::int32_t CodeNoInput = 104;
-inline constexpr std::int32_t CodeNoOutput = 105;
-inline constexpr std::int32_t CodeBadNumber = 106;
 
 // Makes the process ready before anything runs (a vanished pipe reader or a file-size limit must
 // fail a write, not kill us).
@@ -46,9 +39,12 @@ std::int32_t CloseFile(THandle Handle);
 // while a handle left non-blocking is full. Returns 0 or the code of the failure.
 std::int32_t WriteBlock(THandle Handle, const std::uint8_t* Bytes, std::uint32_t Size);
 
-// The running executable's file name without its folder, cut to fit Size - 1 bytes and ended by
-// a zero byte. Returns its length.
-std::size_t ModuleFileName(char* Into, std::size_t Size);
+// Room for a path as the system gives it.
+inline constexpr std::size_t PathRoom = 4096;
+
+// The running executable's file name without its folder, ended by a zero byte: inside Path, which
+// the call may fill, or a constant name.
+const char* ModuleFileName(char (&Path)[PathRoom]);
 
 // Where the executable's code is loaded, so that code addresses become offsets into the file.
 std::uintptr_t LoadAddress();
@@ -56,20 +52,5 @@ std::uintptr_t LoadAddress();
 // Converts report text in place to the console's code page where the system has one.
 void ToConsoleCodePage(char* Text, std::size_t Size);
 
-// The lists of a run, shared as each becomes complete; Jobs before the reading, so that a failed
-// read shows the jobs read so far. A list stays valid until the process ends.
-enum class TRunList { Jobs, Ordered, EndTimes };
-void ShareList(TRunList Which, const PArray& List);
-
-// Told of each job right after its numbers and its line skip, before their check: the lines its
-// first and last numbers began on (or where a missing one met the end of data), and In, the data
-// file's record, for SkippedText and, when BadNumber says that the check ends the run with an
-// invalid number, the token at fault.
-using TJobNote = void (*)(const TTextIn& In, std::uint32_t FirstLine, std::uint32_t LastLine, bool BadNumber);
-
-// What the data file's reader is to tell of each job, or nullptr. Only the browser build keeps
-// it: elsewhere nothing of it costs memory or time.
-TJobNote JobNote();
-
-// Ends the process; the browser build first hands its host what the run shared.
+// Ends the process with Status.
 [[noreturn]] void EndProcess(int Status);

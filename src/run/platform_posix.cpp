@@ -123,34 +123,21 @@ std::int32_t WriteBlock(THandle Handle, const std::uint8_t* Bytes, std::uint32_t
   return 0;
 }
 
-std::size_t ModuleFileName(char* Into, std::size_t Size) {
-  char Path[4096];
+const char* ModuleFileName(char (&Path)[PathRoom]) {
   const ssize_t Got = readlink("/proc/self/exe", Path, sizeof Path - 1);
-  const char* Name = "flowshop";
-  if (Got > 0) {
-    const auto Length = static_cast<std::size_t>(Got);
-    Path[Length] = '\0';
-    // The link of an executable removed or replaced while it runs names the old file so.
-    static constexpr char Deleted[] = " (deleted)";
-    const std::size_t Mark = sizeof Deleted - 1;
-    if (Length > Mark && std::strcmp(Path + Length - Mark, Deleted) == 0) Path[Length - Mark] = '\0';
-    const char* Slash = std::strrchr(Path, '/');
-    Name = Slash != nullptr ? Slash + 1 : Path;
-  }
-  std::size_t Count = std::strlen(Name);
-  if (Count > Size - 1) Count = Size - 1;
-  std::memcpy(Into, Name, Count);
-  Into[Count] = '\0';
-  return Count;
+  if (Got <= 0) return "flowshop";
+  const auto Length = static_cast<std::size_t>(Got);
+  Path[Length] = '\0';
+  // The link of an executable removed or replaced while it runs names the old file so.
+  static constexpr char Deleted[] = " (deleted)";
+  const std::size_t Mark = sizeof Deleted - 1;
+  if (Length > Mark && std::strcmp(Path + Length - Mark, Deleted) == 0) Path[Length - Mark] = '\0';
+  const char* Slash = std::strrchr(Path, '/');
+  return Slash != nullptr ? Slash + 1 : Path;
 }
 
 std::uintptr_t LoadAddress() { return reinterpret_cast<std::uintptr_t>(__executable_start); }
 
 void ToConsoleCodePage(char* /*Text*/, std::size_t /*Size*/) {}
-
-// No host here shows the run's figures: nothing is kept.
-void ShareList(TRunList /*Which*/, const PArray& /*List*/) {}
-
-TJobNote JobNote() { return nullptr; }
 
 void EndProcess(int Status) { std::_Exit(Status); }

@@ -1,6 +1,6 @@
 // The host calls of platform_web.cpp, passed on to Module.host (supplied by the page's worker or
-// by node), the run's figures handed to the host, and the return address that tells one failing
-// statement from another.
+// by node), the run's figures that host_web.cpp hands to the host, and the return address that
+// tells one failing statement from another.
 mergeInto(LibraryManager.library, {
   HostOpenStdOutput: function (isConsole) {
     HEAP8[isConsole] = Module['host'].isConsole() ? 1 : 0;
@@ -23,8 +23,8 @@ mergeInto(LibraryManager.library, {
     return Module['host'].write(handle, HEAPU8.subarray(bytes, bytes + size));
   },
   // Copies what the run computed out of its memory into one object for a host that takes it: once
-  // as the run ends (host.figures), and once when the end times are made while the run goes on
-  // to write its chart (host.planned, status null). The lists are the C++ records as they are: jobs A, B, C
+  // as the run ends (host.figures), and once when the end times are made while the run goes on to
+  // write its chart (host.planned, status null). The lists are the C++ records as they are: jobs A, B, C
   // and Num; end times A, B and C of each record (its fourth number is unused). A job whose
   // lines could not be kept (memory ran out) has all three 0.
   HostFigures: function (

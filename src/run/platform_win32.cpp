@@ -2,8 +2,6 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
-#include <cstring>
-
 #include "run/platform.h"
 
 namespace {
@@ -70,27 +68,18 @@ std::int32_t WriteBlock(THandle Handle, const std::uint8_t* Bytes, std::uint32_t
   return 0;
 }
 
-std::size_t ModuleFileName(char* Into, std::size_t Size) {
-  char Path[MAX_PATH + 1];
+const char* ModuleFileName(char (&Path)[PathRoom]) {
+  static_assert(PathRoom > MAX_PATH);
   const DWORD Length = GetModuleFileNameA(nullptr, Path, MAX_PATH);
   Path[Length < MAX_PATH ? Length : MAX_PATH] = '\0';
   const char* Name = Length > 0 ? Path : "flowshop.exe";
   for (const char* At = Name; *At != '\0'; ++At)
     if (*At == '\\' || *At == '/' || *At == ':') Name = At + 1;
-  std::size_t Count = std::strlen(Name);
-  if (Count > Size - 1) Count = Size - 1;
-  std::memcpy(Into, Name, Count);
-  Into[Count] = '\0';
-  return Count;
+  return Name;
 }
 
 std::uintptr_t LoadAddress() { return reinterpret_cast<std::uintptr_t>(GetModuleHandleA(nullptr)); }
 
 void ToConsoleCodePage(char* Text, std::size_t Size) { CharToOemBuffA(Text, Text, static_cast<DWORD>(Size)); }
-
-// No host here shows the run's figures: nothing is kept.
-void ShareList(TRunList /*Which*/, const PArray& /*List*/) {}
-
-TJobNote JobNote() { return nullptr; }
 
 void EndProcess(int Status) { ExitProcess(static_cast<UINT>(Status)); }

@@ -5,6 +5,7 @@
 #include "report/tables.h"
 #include "run/datafile.h"
 #include "run/failure.h"
+#include "run/host.h"
 #include "run/platform.h"
 #include "run/textout.h"
 #include "schedule/schedule.h"
@@ -15,6 +16,12 @@ namespace {
 PArray Jobs;
 PArray Ordered;
 PArray EndTimes;
+
+// A failure's report, then the end of the run, which hands the host what the run shared.
+[[noreturn]] void ReportAndEndRun(const TFailure& Failure) {
+  WriteReport(Failure);
+  EndRun(1);
+}
 
 // Reads one line of standard input and discards it: the wait for Enter.
 void WaitForEnter() {
@@ -27,6 +34,7 @@ void WaitForEnter() {
 }  // namespace
 
 int Run() {
+  OnFailure = ReportAndEndRun;
   PrepareProcess();
   ShareList(TRunList::Jobs, Jobs);
   ReadDataFile(Jobs, JobNote());

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "run/failure.h"
+#include "run/iocode.h"
 
 namespace {
 

@@ -5,15 +5,7 @@
 #include <cstdint>
 
 #include "run/jobs.h"
-
-// Times wrap around in 32 bits: the sum is taken in unsigned form.
-inline std::int32_t Add(std::int32_t Left, std::int32_t Right) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(Left) + static_cast<std::uint32_t>(Right));
-}
-
-inline std::int32_t Sub(std::int32_t Left, std::int32_t Right) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(Left) - static_cast<std::uint32_t>(Right));
-}
+#include "schedule/clock.h"
 
 inline std::int32_t Min(std::int32_t A, std::int32_t B) { return B > A ? A : B; }
 

@@ -1,4 +1,4 @@
-// Ordering (ties included) and end times of job sets.
+// The clock's wrap-around arithmetic, ordering (ties included) and end times of job sets.
 #include "schedule/schedule.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +8,28 @@
 
 #include "failing_new.h"
 #include "memory_io.h"
+#include "schedule/clock.h"
 
 namespace {
+
+// Sums and differences wrap around in 32 bits, in both directions, as two's complement does.
+TEST(Clock, AddAndSubWrapAround) {
+  constexpr std::int32_t Most = 2147483647;
+  constexpr std::int32_t Least = -Most - 1;
+  struct {
+    std::int32_t Left;
+    std::int32_t Right;
+    std::int32_t Sum;
+    std::int32_t Difference;
+  } const Cases[] = {
+      {5, 3, 8, 2},        {3, 5, 8, -2},        {Most, 1, Least, Most - 1}, {Least, 1, Least + 1, Most},
+      {Most, Most, -2, 0}, {Least, Least, 0, 0}, {-1, Least, Most, Most},    {0, Least, Least, Least},
+  };
+  for (const auto& Case : Cases) {
+    EXPECT_EQ(Add(Case.Left, Case.Right), Case.Sum) << Case.Left << " + " << Case.Right;
+    EXPECT_EQ(Sub(Case.Left, Case.Right), Case.Difference) << Case.Left << " - " << Case.Right;
+  }
+}
 
 // Times of one job, numbered by position when a list is made of them.
 struct TTimes {

@@ -1,8 +1,11 @@
 """Procedures for the Windows build's handles that no shell under wine can make: launch_win32.exe
 sets them up, and for a console records each write the tool makes."""
 
+from typing import Optional
+
 from checker import first_difference, show
-from procedures import OUTCOME, Step, procedure
+from procedures import OUTCOME, Step, one_of, procedure
+from rows import Run
 from procedures_output import check_one_write_per_statement
 from watching import Failed
 
@@ -13,6 +16,11 @@ class Launched:
     the handles it does not make as the row says; the outcome is the row's."""
 
     mode: str
+
+    MODES = ("event-stdout", "broken-pipe-stdin")
+
+    def problem(self, row: Run) -> Optional[str]:
+        return one_of("mode", self.mode, self.MODES)
 
     def run(self, step: Step) -> None:
         step.check(f"started by launch_win32.exe {self.mode}", step.tool.start(step.start(handles=self.mode)))

@@ -1,0 +1,10 @@
+// The host of the builds whose figures no host shows (POSIX and Windows): nothing is kept.
+#include "run/host.h"
+
+#include "run/platform.h"
+
+void ShareList(TRunList /*Which*/, const PArray& /*List*/) {}
+
+TJobNote JobNote() { return nullptr; }
+
+void EndRun(int Status) { EndProcess(Status); }

@@ -1,0 +1,79 @@
+// The host of the browser build: what the run shared and what the reader noted per job, handed
+// to the host (the page's worker, or node) through platform_web.js as the run ends, and the plan
+// as soon as its end times are made.
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "run/failure.h"
+#include "run/host.h"
+#include "run/platform.h"
+#include "run/textin.h"
+
+// The host's side, in platform_web.js. Hands the host the run's figures, read from memory at
+// once: each list its first element and its count (a null list was never made), the lines 3
+// numbers per job read, and the invalid number that ended the run, if one did (Token null
+// otherwise). Planned: the run goes on (the end times are just made), and Status means nothing yet.
+extern "C" void HostFigures(const TJob* Jobs, std::uint32_t JobCount, const std::uint32_t* Lines,
+                            std::uint32_t LineCount, const TJob* Ordered, std::uint32_t OrderedCount,
+                            const TJob* EndTimes, std::uint32_t EndCount, std::uint32_t BadLine,
+                            std::uint32_t BadColumn, const std::uint8_t* Token, std::uint32_t TokenLength,
+                            std::int32_t Status, bool Planned);
+
+namespace {
+
+// What the run shared, handed over when the run ends.
+const PArray* Shared[3] = {};
+// Per job read: the lines its first and last numbers began on, and 1 when its line skip dropped
+// numbers or words, else 0.
+std::vector<std::uint32_t> JobLines;
+bool BadNumber = false;
+TTextPlace BadAt{};
+std::uint32_t BadLength = 0;
+std::uint8_t BadToken[MaxTokenLength];
+
+void NoteJob(const TTextIn& In, std::uint32_t FirstLine, std::uint32_t LastLine, bool EndsWithBadNumber) {
+  try {
+    JobLines.insert(JobLines.end(), {FirstLine, LastLine, In.SkippedText ? 1u : 0u});
+  } catch (const std::bad_alloc&) {
+    FailOutOfMemory();
+  }
+  // Only after the lines: a run that ran out of memory above did not end with an invalid number.
+  if (!EndsWithBadNumber) return;
+  BadNumber = true;
+  BadAt = In.BadAt;
+  BadLength = In.BadLength;
+  std::memcpy(BadToken, In.BadToken, BadLength);
+}
+
+// A list's jobs, past its element 0, and their count; a null list for one never shared.
+const TJob* JobsOf(TRunList Which, std::uint32_t& Count) {
+  const PArray* List = Shared[static_cast<int>(Which)];
+  Count = List != nullptr ? static_cast<std::uint32_t>(High(*List)) : 0;
+  return List != nullptr ? List->Items.data() + 1 : nullptr;
+}
+
+void HandFigures(std::int32_t Status, bool Planned) {
+  std::uint32_t JobCount = 0, OrderedCount = 0, EndCount = 0;
+  const TJob* Jobs = JobsOf(TRunList::Jobs, JobCount);
+  const TJob* Ordered = JobsOf(TRunList::Ordered, OrderedCount);
+  const TJob* EndTimes = JobsOf(TRunList::EndTimes, EndCount);
+  HostFigures(Jobs, JobCount, JobLines.data(), static_cast<std::uint32_t>(JobLines.size()), Ordered, OrderedCount,
+              EndTimes, EndCount, BadAt.Line, BadAt.Column, BadNumber ? BadToken : nullptr, BadLength, Status, Planned);
+}
+
+}  // namespace
+
+// The end times are whole once shared: a host may show the plan while a long chart is still being
+// written.
+void ShareList(TRunList Which, const PArray& List) {
+  Shared[static_cast<int>(Which)] = &List;
+  if (Which == TRunList::EndTimes) HandFigures(0, true);
+}
+
+TJobNote JobNote() { return NoteJob; }
+
+void EndRun(int Status) {
+  HandFigures(Status, false);
+  EndProcess(Status);
+}
