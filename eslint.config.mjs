@@ -24,7 +24,7 @@ export default [
       'no-shadow': ['error', {builtinGlobals: true, hoist: 'all'}],
     },
   },
-  // Scripts of the page, loaded by index.html in order (engine.js, derive.js, chart.js, page.js), each
+  // Scripts of the page, loaded by index.html in order (engine.js, derive.js, chart.js, files.js, page.js), each
   // adding to the one namespace `flowshop` (self.flowshop); the engine is also started as the page's
   // Web Worker, and derive.js is also required by its node tests.
   {

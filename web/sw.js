@@ -9,6 +9,7 @@ const files = [
   'engine.js',
   'derive.js',
   'chart.js',
+  'files.js',
   'page.js',
   'manifest.webmanifest',
   'icon.svg',
