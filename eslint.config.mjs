@@ -39,6 +39,11 @@ export default [
     files: ['tests/**/*.js'],
     languageOptions: {sourceType: 'commonjs', globals: globals.node},
   },
+  // Loaded into the page by the browser scenarios: a script of the page's kind, which they call.
+  {
+    files: ['tests/web/contrast.js'],
+    languageOptions: {sourceType: 'script', globals: globals.browser},
+  },
   // Command lines, benchmarks and tests run by node.
   {
     files: ['**/*.mjs'],

@@ -34,13 +34,13 @@
     let x = 8;
     for (const letter of flowshop.machines) {
       legend +=
-        `<rect class="bar ${letter.toLowerCase()}" x="${x}" y="52" width="22" height="16"/>` +
+        `<rect class="${letter.toLowerCase()}" x="${x}" y="52" width="22" height="16"/>` +
         `<text x="${x + 11}" y="64" text-anchor="middle" class="on-bar">${letter}</text>` +
         `<text x="${x + 28}" y="64">machine ${letter}</text>`;
       x += 110;
     }
     legend +=
-      `<text x="${x}" y="64">${view === 'jobs' ? 'Job numbers on the left' : 'Each block is labelled with its job number'}` +
+      `<text x="${x}" y="64">${view === 'jobs' ? 'One row a job, its number on the left' : 'Each block labelled with its job number'}` +
       '; empty space is waiting.</text>';
     return `<text x="8" y="22" class="title">${title}</text>` + `<text x="8" y="42">${second}</text>` + legend;
   }

@@ -27,6 +27,10 @@ from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
 TIMEOUT = 60
+# The status's second line, the console tool's exit status, after a run that succeeded or failed.
+SUCCEEDED = "Exit status 0, as the console tool ends."
+FAILED = "Exit status 1, as the console tool ends; its report is below."
+EXAMPLE_DONE = "Planned 5 jobs; all done at 36.\n" + SUCCEEDED
 
 
 class Page:
@@ -80,7 +84,9 @@ class Page:
         return self.wait_for_status()
 
     def wait_for_status(self):
-        WebDriverWait(self.driver, TIMEOUT).until(lambda _: self.element("status").text.startswith("Exit status"))
+        WebDriverWait(self.driver, TIMEOUT).until(
+            lambda _: self.driver.execute_script("return document.querySelector('#status .exit') !== null")
+        )
         return self.element("status").text
 
     def run(self, action):
@@ -187,7 +193,7 @@ def example(page):
     expect("first stop", page.driver.switch_to.active_element.get_attribute("id"), "data")
     keys.send_keys(Keys.TAB).perform()
     expect("second stop", page.driver.switch_to.active_element.get_attribute("id"), "run")
-    expect("status", page.run(lambda: keys.send_keys(Keys.ENTER).perform()), "Exit status 0: the run succeeded.")
+    expect("status", page.run(lambda: keys.send_keys(Keys.ENTER).perform()), EXAMPLE_DONE)
     expect("output", page.shown(), as_shown(page.case("example", "stdout")))
 
 
@@ -272,7 +278,7 @@ def bad_number(page):
     data = "1 2 3\n4 5 6\n7 8 2,5\n"
     page.type_data(data)
     status = page.run(lambda: page.element("data").send_keys(Keys.CONTROL, Keys.ENTER))
-    expect("status", status, "Exit status 1: the run failed; the report is below.")
+    expect("status", status, "Line 3 has something that is not a whole number.\n" + FAILED)
     page.wait_for("the problem", lambda: page.element("problem").is_displayed())
     expect("problem", page.element("problem").text, "Line 3, column 5: 2,5 is not a whole number.")
     expect("token", page.script("return document.querySelector('#problem code').textContent"), "2,5")
@@ -298,7 +304,7 @@ def bad_number(page):
     )
     expect("marked line", page.script("return document.querySelector('#backdrop mark').textContent"), "7 8 9a ")
     page.element("data").send_keys(Keys.CONTROL, Keys.END, Keys.NULL, Keys.UP, Keys.UP, Keys.END, Keys.BACKSPACE)
-    page.wait_for("put right", lambda: page.element("status").text == "Exit status 0: the run succeeded.")
+    page.wait_for("put right", lambda: page.element("status").text.endswith("\n" + SUCCEEDED))
     expect("mark", page.script("return document.querySelector('#backdrop mark')"), None)
     expect("problem shown", page.element("problem").is_displayed(), False)
 
@@ -346,7 +352,7 @@ def line_notes(page):
             "Line 3 has more than three numbers: job 2 takes the first three, and the rest of the line " "is ignored.",
         ],
     )
-    expect("status", page.element("status").text, "Exit status 0: the run succeeded.")
+    expect("status", page.element("status").text, "Planned 3 jobs; all done at 28.\n" + SUCCEEDED)
 
 
 def file_faults(page):
@@ -394,7 +400,7 @@ def failure_state(page):
     err = node_run(folder, data, status=1, stream="stderr")
     page.type_data(data.decode())
     page.run(lambda: page.element("run").click())
-    page.wait_for("status 1", lambda: page.element("status").text.startswith("Exit status 1"))
+    page.wait_for("status 1", lambda: page.element("status").text.endswith("\n" + FAILED))
     expect("buttons", (page.element("save").text, page.element("copy").text), ("Save report", "Copy report"))
     expect("saved report", page.saved(name="flowshop-report.txt"), err)
     page.permit("clipboard-read", "granted")
@@ -402,7 +408,11 @@ def failure_state(page):
     page.element("copy").click()
     page.wait_for("copied", lambda: page.element("copied").text == "Report copied.")
     expect("copied report", page.copied(), err.decode())
-    expect("status after copying", page.element("status").text, "Exit status 1: the run failed; the report is below.")
+    expect(
+        "status after copying",
+        page.element("status").text,
+        "Line 2 has something that is not a whole number.\n" + FAILED,
+    )
     # The same file opened again after an edit is read again.
     path = os.path.join(page.cases, "zero-times", "data.txt")
     page.open_file(path)
@@ -505,14 +515,14 @@ def chart(page):
     expect("bars in the SVG file", len(bars), 15)
     png = page.saved("save-png", "flowshop-chart.png")
     expect("PNG signature", png[:8], b"\x89PNG\r\n\x1a\n")
-    expect("PNG size", struct.unpack(">II", png[16:24]), (1000, 32 + 5 * 20 + 4))
+    expect("PNG size", struct.unpack(">II", png[16:24]), (1000, 76 + 32 + 5 * 16 + 8))
 
 
 def file_picker(page):
     # A file opened through the picker runs with its exact bytes (CR LF and all).
     page.open_file(os.path.join(page.cases, "signs-hex-and-blank-tail", "data.txt"))
     page.wait_for("the output", lambda: page.shown() == as_shown(page.case("signs-hex-and-blank-tail", "stdout")))
-    expect("status", page.element("status").text, "Exit status 0: the run succeeded.")
+    expect("status", page.element("status").text.endswith("\n" + SUCCEEDED), True)
 
 
 def node_run(folder, data, status=0, stream="stdout"):
@@ -556,7 +566,7 @@ def copy(page):
         page.element("copy").click()
         page.wait_for("copied", lambda: page.element("copied").text == "Output copied.")
         expect(f"copied text, writing {write}", page.copied(), want)
-        expect("status after copying", page.element("status").text, "Exit status 0: the run succeeded.")
+        expect("status after copying", page.element("status").text, EXAMPLE_DONE)
         page.script("document.getElementById('copied').textContent = '';")
 
 
@@ -648,7 +658,7 @@ def large(page):
     )
     page.open_file(os.path.join(folder, "data.txt"))
     page.wait_for("waiting for Run", lambda: page.element("status").text.startswith("Press Run"))
-    expect("status", page.run(lambda: page.element("run").click()), "Exit status 0: the run succeeded.")
+    status = page.run(lambda: page.element("run").click())
     shown = page.shown()
     part = len(shown.replace("\n", "\r\n"))
     if not (0 < part <= 1 << 20 and as_shown(whole).startswith(shown) and shown.endswith("\n")):
@@ -663,6 +673,7 @@ def large(page):
     expect("saved bytes", page.saved(), whole)
     planned, _ = plan(whole)
     expect("makespan", page.element("makespan").text, f"All jobs done at {planned[-1][1][2][1]:,}.")
+    expect("status", status, f"Planned 3,000 jobs; all done at {planned[-1][1][2][1]:,}.\n" + SUCCEEDED)
     expect("table rows", page.script("return document.querySelectorAll('#times tbody tr').length"), 3000)
     drawn = page.script("return document.querySelectorAll('#gantt rect.bar').length")
     if not 0 < drawn < 3 * 3000:
@@ -695,13 +706,13 @@ SCENARIOS = {
 }
 
 
-def main():
+def main(scenarios=SCENARIOS):
     site, cases, shots, scenario = sys.argv[1:5]
     work = tempfile.mkdtemp()
     page = None
     try:
         page = Page(site, cases, shots, work, ready=scenario != "engine-fault")
-        SCENARIOS[scenario](page, *sys.argv[5:])
+        scenarios[scenario](page, *sys.argv[5:])
         errors = [entry for entry in page.driver.get_log("browser") if entry["level"] == "SEVERE"]
         if errors:
             raise AssertionError(f"the page logged errors: {errors}")
