@@ -494,14 +494,16 @@ def widths(page):
     sizes = page.script(
         "const scroll = document.querySelector('#times-section .scroll');"
         "const table = document.getElementById('times');"
+        "scroll.scrollLeft = 40;"
         "return [document.documentElement.scrollWidth, document.documentElement.clientWidth,"
-        "    table.getBoundingClientRect().width, scroll.clientWidth, scroll.scrollWidth]"
+        "    table.getBoundingClientRect().width, scroll.clientWidth, scroll.scrollLeft]"
     )
-    page_width, view_width, table_width, box_width, box_scroll = sizes
+    page_width, view_width, table_width, box_width, scrolled = sizes
     if page_width > view_width:
         raise AssertionError(f"the page scrolls sideways at 390 px: {page_width} > {view_width}")
-    if table_width > box_width and box_scroll <= box_width:
-        raise AssertionError(f"the table, {table_width} px, does not scroll in its {box_width} px box")
+    if table_width <= box_width:
+        raise AssertionError(f"the table, {table_width} px, fits its {box_width} px box: the check cannot tell")
+    expect("the table scrolled sideways in its box", scrolled, 40)
     os.makedirs(page.shots, exist_ok=True)
     page.driver.save_screenshot(os.path.join(page.shots, "phone-table.png"))
 
