@@ -494,16 +494,22 @@ def widths(page):
     sizes = page.script(
         "const scroll = document.querySelector('#times-section .scroll');"
         "const table = document.getElementById('times');"
-        "scroll.scrollLeft = 40;"
         "return [document.documentElement.scrollWidth, document.documentElement.clientWidth,"
-        "    table.getBoundingClientRect().width, scroll.clientWidth, scroll.scrollLeft]"
+        "    table.getBoundingClientRect().width, scroll.clientWidth]"
     )
-    page_width, view_width, table_width, box_width, scrolled = sizes
+    page_width, view_width, table_width, box_width = sizes
     if page_width > view_width:
         raise AssertionError(f"the page scrolls sideways at 390 px: {page_width} > {view_width}")
     if table_width <= box_width:
         raise AssertionError(f"the table, {table_width} px, fits its {box_width} px box: the check cannot tell")
-    expect("the table scrolled sideways in its box", scrolled, 40)
+    # Scrolled once the box is laid out (it is laid out only near the screen).
+    page.wait_for(
+        "the table scrolled sideways in its box",
+        lambda: page.script(
+            "const scroll = document.querySelector('#times-section .scroll');"
+            "scroll.scrollLeft = 40; return scroll.scrollLeft === 40;"
+        ),
+    )
     os.makedirs(page.shots, exist_ok=True)
     page.driver.save_screenshot(os.path.join(page.shots, "phone-table.png"))
 
