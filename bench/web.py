@@ -89,14 +89,14 @@ if (action === 'run') {
 
 
 def page_time(runs):
-    import browser
+    import driver
 
     cases = os.path.join(ROOT, "tests", "e2e", "cases")
     loads, shows, runs_shown, edits_shown = [], [], [], []
     for _ in range(runs):
         work = tempfile.mkdtemp()
         try:
-            page = browser.Page(SITE, cases, work, work)
+            page = driver.Page(SITE, cases, work, work)
             loaded, shown = page.driver.execute_async_script(TIMED_RUN)
             page.wait_for_status()
             runs_shown.append(page.driver.execute_async_script(TIMED_FIGURES, "run"))
@@ -119,13 +119,13 @@ def page_time(runs):
 
 def large_time(runs):
     """3000 jobs: from Run to the summary, and to the chart's first screen drawn."""
-    import browser
+    import driver
 
     summaries, charts = [], []
     for _ in range(runs):
         with tempfile.TemporaryDirectory() as work:
             data_file(work, 3000)
-            page = browser.Page(SITE, os.path.join(ROOT, "tests", "e2e", "cases"), work, work)
+            page = driver.Page(SITE, os.path.join(ROOT, "tests", "e2e", "cases"), work, work)
             try:
                 page.open_file(os.path.join(work, "data.txt"))
                 summary, chart = page.driver.execute_async_script(
@@ -157,13 +157,13 @@ def large_time(runs):
 
 def lighthouse():
     """Lighthouse's scores for the page served over HTTP, from the pinned npm package."""
-    import browser
+    import serving
 
     program = os.path.join(ROOT, "node_modules", ".bin", "lighthouse")
     if not os.path.exists(program):
         print("lighthouse: not installed (npm ci)")
         return
-    with tempfile.TemporaryDirectory() as work, browser.server(SITE) as address:
+    with tempfile.TemporaryDirectory() as work, serving.server(SITE) as address:
         report = os.path.join(work, "report.json")
         subprocess.run(
             [

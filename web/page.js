@@ -80,6 +80,15 @@
   const elements = {};
   for (const id of elementIds) elements[id] = document.getElementById(id);
 
+  // What the status says, for scripts and tests as data-state on #status: starting (in index.html),
+  // working, done (with data-exit, the exit status), waiting (for Run), failed (the engine) or refused
+  // (a file refused took the data shown with it).
+  // said: text, or a node of text and the exit status.
+  function setStatus(said, state) {
+    elements.status.replaceChildren(said);
+    elements.status.dataset.state = state;
+  }
+
   // The bytes of a file opened or dropped, exact (CR LF and Ctrl-Z included) until the text is edited.
   let loadedBytes = null;
   let runner = null;
@@ -122,8 +131,7 @@
       runner = started;
     } catch (failure) {
       runner = null;
-      elements.status.textContent =
-        'The engine could not start: ' + failure.message + '. Reload the page to try again.';
+      setStatus('The engine could not start: ' + failure.message + '. Reload the page to try again.', 'failed');
     }
   }
 
@@ -137,7 +145,7 @@
     if (!runner) return;
     running = true;
     const data = loadedBytes || new TextEncoder().encode(elements.data.value);
-    elements.status.textContent = 'Working…';
+    setStatus('Working…', 'working');
     elements.output.setAttribute('aria-busy', 'true');
     runner.postMessage(data);
   }
@@ -149,7 +157,7 @@
 
   function finished(answer) {
     if ('progress' in answer) {
-      elements.status.textContent = 'Working… ' + megabytes(answer.progress) + ' written so far.';
+      setStatus('Working… ' + megabytes(answer.progress) + ' written so far.', 'working');
       return;
     }
     if ('failure' in answer) {
@@ -159,7 +167,7 @@
       showFigures(null);
       showTimes();
       showOutput(null);
-      done('The engine failed: ' + answer.failure);
+      done('The engine failed: ' + answer.failure, 'failed');
       return;
     }
     // The summary and the chart reach the screen first; the table and the output, which may be
@@ -168,16 +176,17 @@
     const rest = () => {
       showTimes();
       showOutput(answer);
-      done(statusWords(answer));
+      elements.status.dataset.exit = answer.status;
+      done(statusWords(answer), 'done');
     };
     if (document.hidden) setTimeout(rest);
     else requestAnimationFrame(() => setTimeout(rest));
   }
 
-  function done(said) {
+  function done(said, state) {
     running = false;
     elements.output.removeAttribute('aria-busy');
-    elements.status.replaceChildren(said);
+    setStatus(said, state);
     if (again) {
       again = false;
       run();
@@ -419,6 +428,7 @@
   }
 
   // A file opened or dropped: its exact bytes run, unless it is no text at all.
+  // The name of the file whose bytes are the data is data-opened on #loaded.
   async function load(file) {
     elements.file.value = '';
     if (!file) return;
@@ -442,6 +452,7 @@
     }
     elements.data.value = new TextDecoder('utf-8', {ignoreBOM: true}).decode(bytes);
     loadedBytes = bytes;
+    elements.loaded.dataset.opened = file.name;
     let said = `Opened ${file.name} (${formatCount(bytes.length)} bytes).`;
     if (startsWithMark(bytes))
       said += ' The file starts with a byte-order mark, which the console tool reads as part of the first number.';
@@ -455,13 +466,14 @@
     elements.loaded.textContent = said;
     if (!loadedBytes) return;
     loadedBytes = null;
+    delete elements.loaded.dataset.opened;
     clearTimeout(liveTimer);
     elements.data.value = '';
     showFigures(null);
     showTimes();
     showOutput(null);
     show(elements['output-section'], false);
-    elements.status.textContent = 'No results: open a text file, or type the jobs.';
+    setStatus('No results: open a text file, or type the jobs.', 'refused');
   }
 
   // After an edit or a load: run after a pause when the data is small enough, else wait for Run.
@@ -469,13 +481,13 @@
     if (typed) {
       loadedBytes = null;
       elements.loaded.textContent = '';
+      delete elements.loaded.dataset.opened;
       markLine(0);
     }
     clearTimeout(liveTimer);
     const size = loadedBytes ? loadedBytes.length : elements.data.value.length;
     if (size <= liveBytes) liveTimer = setTimeout(run, typed ? livePause : 0);
-    else
-      elements.status.textContent = `Press Run to see the results: data over ${formatCount(liveBytes)} bytes waits for it.`;
+    else setStatus(`Press Run to see the results: data over ${formatCount(liveBytes)} bytes waits for it.`, 'waiting');
   }
 
   elements.run.addEventListener('click', run);

@@ -2,18 +2,8 @@
 // with the network gone. The network comes first, so that a changed page is seen at once.
 'use strict';
 const store = 'flowshop';
-const files = [
-  './',
-  'index.html',
-  'style.css',
-  'engine.js',
-  'derive.js',
-  'chart.js',
-  'files.js',
-  'page.js',
-  'manifest.webmanifest',
-  'icon.svg',
-];
+// The site's other files: web/CMakeLists.txt, their one list, fills it in as it copies this file.
+const files = ['./', ...'@FLOWSHOP_CACHED@'.split(';')];
 
 self.addEventListener('install', installing => {
   installing.waitUntil(

@@ -27,13 +27,19 @@ def first_difference(a: bytes, b: bytes) -> int:
 
 
 class Checker:
-    """The checks of one row: each problem found, and the places its failures reported."""
+    """The checks of one row: each problem found, and the places its failures reported. Both are
+    changed only through its methods."""
 
     def __init__(self, context: Context, name: str):
         self.context = context
         self.name = name
-        self.problems: List[str] = []
-        self.places: List[dict] = []
+        self._problems: List[str] = []
+        self._places: List[dict] = []
+
+    @property
+    def failures(self) -> int:
+        """How many problems the row's checks found so far."""
+        return len(self._problems)
 
     def check(
         self,
@@ -46,10 +52,10 @@ class Checker:
         exe=None,
         module: Optional[bytes] = None,
         variant=False,
-    ):
-        """Compares one start's outcome; what names the start in messages, module the bytes the
-        report must name the executable with (by default its file name). A variant, another
-        build, has places of its own: they are not recorded."""
+    ) -> bool:
+        """Compares one start's outcome, and says whether it was as expected; what names the
+        start in messages, module the bytes the report must name the executable with (by default
+        its file name). A variant, another build, has places of its own: they are not recorded."""
         problems = []
         if outcome.status != status:
             problems.append(f"exit status {outcome.status}, expected {status}")
@@ -65,18 +71,29 @@ class Checker:
         normal = self.normal_stderr(outcome.err, module or self.context.module(exe or self.context.exe).encode())
         if normal != err:
             problems.append(f"stderr is {outcome.err!r}, expected {err!r}")
-        place = PLACE.search(outcome.err)
-        if err and place and not variant:
-            self.places.append({"label": label, "place": place.group(1).decode(), "run": what})
+        if err and not variant:
+            self.record_place(outcome.err, label, what)
         print(f"{'FAIL' if problems else 'ok'}: {what}")
         for problem in problems:
             print(f"  {problem}")
-        self.problems += [f"{what}: {problem}" for problem in problems]
+        self._problems += [f"{what}: {problem}" for problem in problems]
+        return not problems
+
+    def record_place(self, err: bytes, label, what: str) -> None:
+        """Records the place a report on standard error names, if any, for the statement label;
+        what names the start."""
+        place = PLACE.search(err)
+        if place:
+            self._places.append({"label": label, "place": place.group(1).decode(), "run": what})
 
     def fail(self, problem: str) -> None:
         """A problem that no comparison of one start's outcome finds."""
-        self.problems.append(problem)
+        self._problems.append(problem)
         print(f"FAIL: {problem}")
+
+    def failed(self, problems: List[str]) -> None:
+        """Problems that whoever found them has printed already."""
+        self._problems += problems
 
     @staticmethod
     def normal_stderr(err: bytes, module: bytes) -> bytes:
@@ -101,5 +118,5 @@ class Checker:
             return
         folder = self.context.state / "places"
         folder.mkdir(parents=True, exist_ok=True)
-        record = {"build": build_of(self.context.exe, self.context.platform), "places": self.places}
+        record = {"build": build_of(self.context.exe, self.context.platform), "places": self._places}
         (folder / f"{self.name}.json").write_text(json.dumps(record, indent=1) + "\n")

@@ -7,9 +7,8 @@ from pathlib import Path
 from typing import Optional
 
 import statements
+from case_folders import CASES
 from rows import BLOCK, At, Case, Exactly, Generated, HandOver, Inline, Locked, NoFile, Prefix, StderrOf, Whole
-
-CASES = Path(__file__).resolve().parent / "cases"
 
 
 def case_stdout(case: str) -> bytes:
@@ -72,7 +71,7 @@ def prepare_data(data, work: Path) -> Optional[Path]:
             shutil.copyfile(folder / "data.txt", work / "data.txt")
         setup = folder / "setup"
         if setup.exists() and setup.read_text().strip() == "dir":
-            (work / "data.txt").mkdir()
+            (work / "data.txt").mkdir()  # "none": no data file
         if isinstance(data, Locked):
             os.chmod(work / "data.txt", 0)
         stdin = folder / "stdin"

@@ -1,8 +1,9 @@
-"""The places check: different failing statements never share a place, and on an ELF build every
-place lies inside the executable's code. It reads what the rows recorded for one build."""
+"""The places check: different failing statements never share a place, and on an ELF or Windows
+build every place lies inside the executable's code. It reads what the rows recorded for one build."""
 
 import json
 import re
+import struct
 import subprocess
 from pathlib import Path
 from typing import List
@@ -27,10 +28,31 @@ def code_ranges(exe: Path) -> List[tuple]:
     return [(address - base, address - base + size) for address, size, code in segments if code]
 
 
+def pe_code_ranges(exe: Path) -> List[tuple]:
+    """A Windows executable's code as offsets from where it is loaded (relative virtual addresses),
+    which is where a place counts from: the sections that may be executed, from its PE headers."""
+    data = exe.read_bytes()
+    header = struct.unpack_from("<I", data, 0x3C)[0]
+    if data[header : header + 4] != b"PE\0\0":
+        raise SystemExit(f"{exe} has no PE header")
+    # The COFF header: the number of sections, and the optional header's size before their table.
+    sections, optional = struct.unpack_from("<2xH12xH", data, header + 4)
+    table = header + 24 + optional
+    ranges = []
+    for number in range(sections):
+        size, address = struct.unpack_from("<II", data, table + 40 * number + 8)
+        (flags,) = struct.unpack_from("<I", data, table + 40 * number + 36)
+        if flags & 0x20000000:  # IMAGE_SCN_MEM_EXECUTE
+            ranges.append((address, address + size))
+    if not ranges:
+        raise SystemExit(f"{exe} has no section of code")
+    return ranges
+
+
 def check_places(state: Path, exe: Path, platform: Native, names: List[str]) -> int:
     """Different failing statements must never share a place. Reads the places that the rows of
-    the table recorded for this very build of the executable. An ELF executable's places must
-    also lie inside its code."""
+    the table recorded for this very build of the executable. An ELF or Windows executable's places
+    must also lie inside its code."""
     build = build_of(exe, platform)
     by_place = {}
     by_label = {}
@@ -55,8 +77,9 @@ def check_places(state: Path, exe: Path, platform: Native, names: List[str]) -> 
         print(f"rows not run on this build of {exe.name}: {' '.join(missing)}")
         return 1
     failed = 0
-    if exe.read_bytes()[:4] == b"\x7fELF":
-        ranges = code_ranges(exe)
+    magic = exe.read_bytes()[:4]
+    if magic == b"\x7fELF" or magic[:2] == b"MZ":
+        ranges = code_ranges(exe) if magic == b"\x7fELF" else pe_code_ranges(exe)
         print("code: " + " ".join(f"{start:08X}-{end:08X}" for start, end in ranges))
         for place, where in sorted(every_place.items()):
             if not any(start <= int(place, 16) < end for start, end in ranges):

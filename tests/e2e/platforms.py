@@ -23,7 +23,12 @@ NEEDS = {
     "stdin": "the runner feeds standard input through a pipe while the tool runs",
     "fifo": "data.txt is a FIFO that the runner writes once the tool has opened it",
     "users": "as root, the tool runs as nobody",
+    "win32": "launch_win32.exe gives the tool Windows handles that no shell makes (a console whose writes it "
+    "records, an event, a CreatePipe pipe)",
 }
+
+# Why a platform other than wine cannot run the Windows handles' rows.
+NOT_WINDOWS = "the handles are Windows objects, made only for the Windows build"
 
 # Traits of a run besides its platform, for a row's skip keys.
 TRAITS = ("sanitize", "root")
@@ -34,7 +39,7 @@ class Native:
 
     name = "native"
     # What the platform cannot do, and why: rows that need it are skipped.
-    lacks: dict = {}
+    lacks: dict = {"win32": NOT_WINDOWS}
     # Starts of a program that the platform itself may end before it runs (see ended_before_start).
     attempts = 1
     # How much slower than a native run: stretches every timeout.
@@ -54,7 +59,7 @@ class Native:
 
     def command(self, emulator: List[str], exe: Path, launcher: Optional[Path], closed: Optional[str]) -> List[str]:
         """The command line that starts exe; closed is the standard handle ("stdin" or "stdout")
-        the tool must start without, if any."""
+        the tool must start without, or another mode of launch_win32.exe, if any."""
         return [*emulator, str(exe)]
 
     def closed_handle(self, number: int) -> tuple:
@@ -84,7 +89,7 @@ class Qemu(Native):
 
 
 class Wine(Native):
-    """The Windows build under wine, with launch_win32.exe for a missing standard handle."""
+    """The Windows build under wine, with launch_win32.exe for the handles a shell cannot make."""
 
     name = "wine"
     lacks = {
@@ -109,7 +114,8 @@ class Wine(Native):
         if closed is None:
             return [*emulator, str(exe)]
         # Under wine a closed descriptor is not a missing handle: the launcher starts the tool
-        # without that handle, and the runner gives it /dev/null (closed_handle).
+        # without that handle, and the runner gives it /dev/null (closed_handle). Its other modes
+        # make Windows handles of their own.
         return [*emulator, str(launcher), closed, windows_path(exe)]
 
     def closed_handle(self, number: int) -> tuple:
@@ -123,7 +129,10 @@ class Node(Native):
     """The web build's command line, flowshop.mjs with site/engine.js beside it, run as node EXE."""
 
     name = "node"
-    lacks = {"closed": "node opens /dev/null in place of a closed standard handle before the tool starts"}
+    lacks = {
+        "closed": "node opens /dev/null in place of a closed standard handle before the tool starts",
+        "win32": NOT_WINDOWS,
+    }
     companions = ("site/engine.js",)
     # Each start loads node and compiles the engine: rows of many starts take about twice as long.
     slowness = 2

@@ -2,11 +2,14 @@
 
 A procedure is one class, declared with @procedure: its fields are its parameters in a row, and
 the declaration names the needs it adds to the row's (platforms.NEEDS), the row fields it honours
-and its run method. The table rejects a row that sets a field its procedure does not honour. A
-row without a procedure runs as OneStart, which honours every field. The procedures themselves
-live in procedures_*.py, each file loaded by the table.
+and its run method; a procedure with parameters also has a problem method, which says what is
+wrong with them in a row. The table rejects a row that sets a field its procedure does not
+honour, or whose parameters its procedure refuses. A row without a procedure runs as OneStart,
+which honours every field. The procedures themselves live in procedures_*.py, each file loaded by
+the table.
 """
 
+import errno
 import os
 from dataclasses import dataclass
 from pathlib import Path
@@ -29,6 +32,24 @@ REGISTRY: dict = {}
 OUTCOME = ("status", "out", "report", "label")
 
 
+def one_of(parameter: str, value, allowed: tuple) -> Optional[str]:
+    """A parameter's problem when value is none of allowed, else None."""
+    if value in allowed:
+        return None
+    return f"{parameter} {value!r} is none of {', '.join(repr(word) for word in allowed)}"
+
+
+def error_problem(error: str) -> Optional[str]:
+    """An injected error's problem when it is no errno name (strace's inject=...:error=NAME)."""
+    return None if error in errno.errorcode.values() else f"error {error!r} is no errno name, such as 'EIO'"
+
+
+def no_problem(self, row: Run) -> Optional[str]:
+    """What is wrong with a procedure's parameters in row, naming the parameter; None if nothing.
+    A procedure with parameters defines its own, which the table calls as it loads."""
+    return None
+
+
 def procedure(needs=(), honours=()):
     """Declares a procedure class: the needs it adds to a row's, and the row fields it honours."""
 
@@ -38,6 +59,8 @@ def procedure(needs=(), honours=()):
             raise SystemExit(f"procedure {cls.__name__}: {', '.join(unknown)} is no need or row field")
         if not callable(getattr(cls, "run", None)):
             raise SystemExit(f"procedure {cls.__name__} has no run method")
+        if not hasattr(cls, "problem"):
+            cls.problem = no_problem
         cls = dataclass(frozen=True)(cls)
         cls.needs = frozenset(needs)
         cls.honours = frozenset(honours)
@@ -112,6 +135,8 @@ class OneStart:
             (step.work / "bin").mkdir(mode=0o755)
             start.exe = copy_tool(context, step.work / "bin")
             start.nobody = True
+        if not context.update and step.whole() is not None:
+            start.out_limit = len(step.whole())  # more is wrong: stop the tool there
         outcome = step.tool.start(start)
         if context.update:
             update(step, outcome, start.exe or context.exe)
@@ -134,5 +159,5 @@ def update(step: Step, outcome, exe: Path) -> None:
     """Rewrites the row's case folder from outcome."""
     case = case_of(step.row)
     if case is None or outcome.out is None:
-        raise SystemExit(f"row {step.row.name} is no case folder's own row: --update rewrites only those")
+        raise SystemExit(f"row {step.row.name} is no case folder's own row: --update writes only those")
     step.checker.update_case(CASES / case, outcome, exe)

@@ -6,11 +6,12 @@ import errno
 import os
 import re
 import shutil
+from typing import Optional
 
 from checker import PLACE
 from expected import case_stdout, data_bytes
-from procedures import OUTCOME, Step, procedure
-from rows import Case
+from procedures import OUTCOME, Step, error_problem, one_of, procedure
+from rows import Case, Generated, Inline, Run
 from starting import Inject, copy_tool
 from watching import Failed, Session
 
@@ -59,13 +60,18 @@ class DataFileFault:
     call: str
     error: str
 
+    CALLS = ("open", "read in a record", "read at the end", "close")
+
+    def problem(self, row: Run) -> Optional[str]:
+        if not isinstance(row.data, Case):
+            return f"data {row.data!r}: the data of a data file fault is a case folder"
+        return one_of("call", self.call, self.CALLS) or error_problem(self.error)
+
     def run(self, step: Step) -> None:
         row = step.row
-        if not isinstance(row.data, Case):
-            raise SystemExit(f"row {row.name}: the data of a data file fault is a case folder")
-        outcome = step.tool.start(step.start(trace=True, traced="openat,read,close"))
-        step.checker.check("traced run", outcome, 0, case_stdout(row.data.name), b"", None)
-        if step.checker.problems:
+        whole = case_stdout(row.data.name)
+        outcome = step.tool.start(step.start(trace=True, traced="openat,read,close", out_limit=len(whole)))
+        if not step.checker.check("traced run", outcome, 0, whole, b"", None):
             raise Failed("the traced run itself failed")
         data = (step.work / "data.txt").read_bytes()
         calls = data_file_calls(outcome.trace, data)
@@ -78,13 +84,11 @@ class DataFileFault:
             syscall, when = "read", reads[-1][0]
             if reads[-1][2] != 0:
                 raise Failed(f"the last read of data.txt gave {reads[-1][2]} bytes, not the end")
-        elif self.call == "read in a record":
+        else:  # read in a record
             inside = [number for number, offset, _ in reads if 0 < offset < len(data) and data[offset - 1] != ord("\n")]
             if not inside:
                 raise SystemExit(f"row {row.name}: no read of its data starts inside a line")
             syscall, when = "read", inside[0]
-        else:
-            raise SystemExit(f"row {row.name}: call {self.call!r}?")
         numbers = [number for number, _, _ in reads]
         print(f"data.txt: open is openat {calls['open']}, reads are read {numbers}, close is close {calls['close']}")
         outcome = step.tool.start(step.start(inject=Inject(syscall, self.error, when)))
@@ -116,7 +120,7 @@ class RemovedWhileRunning:
                         raise
                 return bool(opened)
 
-            session.poll_until(open_fifo, "the tool to open data.txt")
+            session.wait_for(open_fifo, "the tool to open data.txt", look=True)
             copy.unlink()
             os.set_blocking(opened[0], True)  # data larger than the FIFO holds waits for the tool
             os.write(opened[0], data)
@@ -134,6 +138,11 @@ class Renamed:
 
     name: str
 
+    def problem(self, row: Run) -> Optional[str]:
+        if not self.name or "/" in self.name or self.name in (".", ".."):
+            return f"name {self.name!r} is no file name"
+        return None
+
     def run(self, step: Step) -> None:
         context = step.context
         copy = step.work / (self.name + context.exe.suffix)
@@ -149,7 +158,13 @@ class SamePlace:
     out as the row says, and all report one place, for one statement fails from one place
     wherever its input stands."""
 
-    others: tuple  # of Inline
+    others: tuple  # of Inline or Generated
+
+    def problem(self, row: Run) -> Optional[str]:
+        if not isinstance(row.data, (Case, Inline, Generated)):
+            return f"data {row.data!r} is no file of bytes"
+        wrong = [other for other in self.others if not isinstance(other, (Inline, Generated))]
+        return f"others: {wrong[0]!r} is no Inline or Generated data" if wrong else None
 
     def run(self, step: Step) -> None:
         places = []

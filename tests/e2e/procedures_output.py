@@ -3,16 +3,15 @@ the statements of a console, the wait for Enter and the hand-over after it, a ha
 non-blocking, and the next reader of standard input."""
 
 import re
-import select
 from typing import List, Optional
 
 import statements
 from checker import first_difference
 from expected import expected_stdout
-from procedures import OUTCOME, Step, procedure
-from rows import BLOCK, Report
+from procedures import OUTCOME, Step, error_problem, one_of, procedure
+from rows import BLOCK, Report, Run
 from starting import Inject
-from watching import Failed, Session, asleep_on_a_pipe
+from watching import Failed, Session
 
 # The fields of a row a traced start honours: what it starts with, and its whole output.
 TRACED = ("data", "stdin", "stdout", "limit", "out")
@@ -34,9 +33,8 @@ def writes_to_stdout(trace: str) -> List[int]:
 def traced(step: Step) -> tuple:
     """A run of the row's start with its writes traced: it must give the whole output."""
     whole = step.whole()
-    outcome = step.tool.start(step.start(trace=True))
-    step.checker.check("traced run", outcome, 0, whole, b"", None)
-    if step.checker.problems:
+    outcome = step.tool.start(step.start(trace=True, out_limit=len(whole)))
+    if not step.checker.check("traced run", outcome, 0, whole, b"", None):
         raise Failed("the traced run itself failed")
     return whole, writes_to_stdout(outcome.trace)
 
@@ -68,6 +66,13 @@ class WriteSweep:
     message: Optional[str] = None
     pick: str = "each"
 
+    PICKS = ("each", "one per statement")
+
+    def problem(self, row: Run) -> Optional[str]:
+        if self.pick == "one per statement" and row.stdout != "pty":
+            return f"pick {self.pick!r} needs stdout 'pty', where every statement is one write"
+        return one_of("pick", self.pick, self.PICKS) or error_problem(self.error)
+
     def run(self, step: Step) -> None:
         whole, sizes = traced(step)
         console = step.row.stdout == "pty"
@@ -75,12 +80,10 @@ class WriteSweep:
         starts = [sum(sizes[:k]) for k in range(len(sizes))]
         if self.pick == "each":
             targets = list(range(1, len(sizes) + 1))
-        elif self.pick == "one per statement" and console:
+        else:  # one per statement, on a console (checked as the table loads)
             # For each kind of statement, the middle write of its last run of statements of that kind.
             by_start = {offset: k + 1 for k, offset in enumerate(starts)}
             targets = sorted(by_start[run[len(run) // 2].start] for run in last_runs(pieces).values())
-        else:
-            raise SystemExit(f"row {step.row.name}: pick {self.pick!r} with standard output {step.row.stdout}")
         print(f"the traced run made {len(sizes)} writes; failing {len(targets)} of them in turn")
         for k in targets:
             outcome = step.tool.start(step.start(inject=Inject("write", self.error, k)))
@@ -126,15 +129,20 @@ class EveryStatementOneWrite:
 
     def run(self, step: Step) -> None:
         whole, sizes = traced(step)
-        pieces = [piece.end - piece.start for piece in statements.cut(whole)]
-        if sizes != pieces:
-            at = first_difference(bytes(min(s, 255) for s in sizes), bytes(min(p, 255) for p in pieces))
-            step.fail(
-                f"{len(sizes)} writes for {len(pieces)} statements; from statement {at + 1} "
-                f"the writes are {sizes[at:at + 8]}, the statements {pieces[at:at + 8]}"
-            )
-        else:
-            print(f"ok: {len(sizes)} writes, one per statement")
+        check_one_write_per_statement(step, whole, sizes)
+
+
+def check_one_write_per_statement(step: Step, whole: bytes, sizes: List[int]) -> None:
+    """The sizes of a console's writes are those of the output's statements, in order."""
+    pieces = [piece.end - piece.start for piece in statements.cut(whole)]
+    if sizes != pieces:
+        at = first_difference(bytes(min(s, 255) for s in sizes), bytes(min(p, 255) for p in pieces))
+        step.fail(
+            f"{len(sizes)} writes for {len(pieces)} statements; from statement {at + 1} "
+            f"the writes are {sizes[at:at + 8]}, the statements {pieces[at:at + 8]}"
+        )
+    else:
+        print(f"ok: {len(sizes)} writes, one per statement")
 
 
 @procedure(needs={"stdin"}, honours=("data", "out"))
@@ -176,11 +184,15 @@ class ReaderLeavesBeforeEnter:
     goes; Enter follows, and the final hand-over fails. The row's out is the whole output its
     data would give: the reader must have taken exactly its whole blocks."""
 
+    def problem(self, row: Run) -> Optional[str]:
+        whole = expected_stdout(row.out)
+        if whole is None or len(whole) % BLOCK == 0:
+            return f"out: {type(self).__name__} needs an expected output that ends in a partial block"
+        return None
+
     def run(self, step: Step) -> None:
         whole = step.whole()
         before_enter = len(whole) // BLOCK * BLOCK
-        if before_enter == len(whole):
-            raise SystemExit(f"row {step.row.name}: the output must end in a partial block")
 
         def feed(session: Session) -> None:
             session.wait_bytes(before_enter)
@@ -202,26 +214,22 @@ class NonBlocking:
 
     handle: str
 
+    def problem(self, row: Run) -> Optional[str]:
+        return one_of("handle", self.handle, ("stdin", "stdout"))
+
     def run(self, step: Step) -> None:
         whole = step.whole()
         handle = "standard input" if self.handle == "stdin" else "standard output"
 
-        def wait_asleep(session: Session, what: str) -> None:
-            # Reads nothing meanwhile: a full pipe must stay full until the tool waits on it.
-            while not asleep_on_a_pipe(session.process.pid):
-                if select.select([session.pidfd], [], [], 0.002)[0]:
-                    raise Failed(f"the tool ended while the runner waited for {what}")
-                if session.left() <= 0:
-                    raise Failed(f"timed out waiting for {what}")
-
         def feed(session: Session) -> None:
             if self.handle == "stdin":
                 session.wait_bytes(len(whole) // BLOCK * BLOCK)
-                wait_asleep(session, "the tool to wait for Enter")
+                session.wait_asleep_on_a_pipe("the tool to wait for Enter")
                 session.type(b"\n")
                 session.close_stdin()
             else:
-                wait_asleep(session, "the tool to wait for room in the full pipe")
+                # Reads nothing meanwhile: a full pipe must stay full until the tool waits on it.
+                session.wait_asleep_on_a_pipe("the tool to wait for room in the full pipe")
 
         stdin = "pipe" if self.handle == "stdin" else "null"
         outcome = step.tool.start(step.start(stdin=stdin, stdout="pipe", feed=feed, nonblocking=self.handle))
@@ -237,10 +245,13 @@ class NextReader:
 
     start: int
 
+    def problem(self, row: Run) -> Optional[str]:
+        if not isinstance(row.stdin, bytes) or not 0 <= self.start < len(row.stdin):
+            return f"start {self.start}: stdin must be bytes that go on beyond byte {self.start}"
+        return None
+
     def run(self, step: Step) -> None:
         row = step.row
-        if not isinstance(row.stdin, bytes) or len(row.stdin) <= self.start:
-            raise SystemExit(f"row {row.name}: standard input must be bytes beyond byte {self.start}")
         outcome = step.tool.start(step.start(then_cat=True))
         what = f"the tool, then cat from byte {self.start} of standard input"
         step.check(what, outcome, out=expected_stdout(row.out) + row.stdin[self.start :])

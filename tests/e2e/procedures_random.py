@@ -1,11 +1,13 @@
 """A procedure for seeded random data files: each one start of the tool, checked against the
 independent rendering of reference.py."""
 
-from checker import PLACE, Checker
+from typing import Optional
+
+from checker import Checker
 from expected import label_of
-from procedures import Step, procedure
+from procedures import Step, one_of, procedure
 from random_files import KINDS, Ran, check_files
-from rows import Report
+from rows import Report, Run
 
 
 @procedure(honours=("stdout", "label"))
@@ -20,22 +22,20 @@ class RandomFiles:
     seed: int
     count: int = 50
 
-    def __post_init__(self) -> None:
-        # Checked as the table loads, like every other word of a row.
-        if self.kind not in KINDS:
-            raise SystemExit(f"random files of kind {self.kind!r}: none of {', '.join(KINDS)}")
+    def problem(self, row: Run) -> Optional[str]:
+        if self.count < 1:
+            return f"count {self.count}: at least one file"
+        return one_of("kind", self.kind, KINDS)
 
     def run(self, step: Step) -> None:
         context = step.context
         module = context.module(context.exe).encode()
         label = label_of(step.row.label)
 
-        def start(work) -> Ran:
-            outcome = step.tool.start(step.start(cwd=work))
-            place = PLACE.search(outcome.err)
-            if place:
-                step.checker.places.append({"label": label, "place": place.group(1).decode(), "run": "a random file"})
-            return Ran(outcome.status, outcome.out, outcome.err)
+        def start(work, out_limit: int) -> Ran:
+            outcome = step.tool.start(step.start(cwd=work, out_limit=out_limit))
+            step.checker.record_place(outcome.err, label, "a random file")
+            return Ran(outcome.status, outcome.out, outcome.err, outcome.stopped)
 
         def report(message: str) -> bytes:
             return Report("EInOutError", message).text(context.platform.name)
@@ -44,4 +44,4 @@ class RandomFiles:
             return Checker.normal_stderr(err, module)
 
         # check_files prints each problem with the seed and the file; the row fails on any.
-        step.checker.problems += check_files(self.kind, self.seed, self.count, step.work, start, report, normal)
+        step.checker.failed(check_files(self.kind, self.seed, self.count, step.work, start, report, normal))

@@ -20,7 +20,7 @@ import shutil
 import sys
 from dataclasses import dataclass
 from pathlib import Path
-from typing import Callable, List, Tuple
+from typing import Callable, List, Optional, Tuple
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
@@ -33,6 +33,8 @@ SEED_VARIABLE = "FLOWSHOP_RANDOM_SEED"
 OUTPUT_LIMIT = 200_000
 # Starts of the tool side by side.
 WORKERS = 2
+# Failing files shown in full; the rest are counted.
+SHOWN = 5
 INT_MIN, INT_MAX = -(2**31), 2**31 - 1
 
 
@@ -254,6 +256,8 @@ class Ran:
     status: int
     out: bytes
     err: bytes
+    # The output's size when the runner stopped the tool for passing the expected output's.
+    stopped: Optional[int] = None
 
 
 def shortened(data: bytes, limit: int = 160) -> str:
@@ -270,6 +274,12 @@ def first_difference(got: bytes, want: bytes) -> str:
 
 
 def problems_of(ran: Ran, want: reference.Expected, report: Callable[[str], bytes], normal) -> List[str]:
+    if ran.stopped is not None:
+        # Killed: its status and report say nothing; its output is the news.
+        return [
+            f"stopped: the output passed the {len(want.stdout)} bytes expected ({ran.stopped} bytes when stopped)",
+            "stdout: " + first_difference(ran.out, want.stdout),
+        ]
     wrong = []
     if ran.status != want.status:
         wrong.append(f"exit status {ran.status}, expected {want.status}")
@@ -286,16 +296,17 @@ def check_files(
     own_seed: int,
     count: int,
     work: Path,
-    start: Callable[[Path], Ran],
+    start: Callable[[Path, int], Ran],
     report: Callable[[str], bytes],
     normal: Callable[[bytes], bytes],
     say: Callable[[str], None] = print,
     workers: int = WORKERS,
 ) -> List[str]:
     """Runs count files of a kind through the tool, each in a folder of its own under work with
-    data.txt there, workers starts at a time; returns the problems. start(folder) starts the tool
-    there; report(message) is the expected standard error for a failure message, normal(err) the
-    tool's standard error with what differs by platform (module, place) blanked."""
+    data.txt there, workers starts at a time; returns the problems. start(folder, limit) starts
+    the tool there, stopped once its output passes limit bytes (the expected output's size);
+    report(message) is the expected standard error for a failure message, normal(err) the tool's
+    standard error with what differs by platform (module, place) blanked."""
     if kind not in KINDS:
         raise SystemExit(f"random files of kind {kind!r}: none of {KINDS}")
     seed = seed_of(own_seed)
@@ -306,7 +317,7 @@ def check_files(
         folder = work / f"file-{index}"
         folder.mkdir()
         (folder / "data.txt").write_bytes(files[index][0])
-        ran = start(folder)
+        ran = start(folder, len(files[index][1].stdout))
         shutil.rmtree(folder)
         return ran
 
@@ -314,7 +325,8 @@ def check_files(
         return f"{kind} file {index} of seed {seed}: data.txt is {shortened(files[index][0])}"
 
     again = f"  to make it again: python3 tests/e2e/random_files.py write {kind} {seed} {{}} > data.txt"
-    problems = []
+    problems: List[str] = []
+    wrong_files: List[int] = []
     # Each start mostly waits for the platform (wine, node) to start; starts side by side hide
     # part of that wait.
     with concurrent.futures.ThreadPoolExecutor(workers) as pool:
@@ -328,14 +340,18 @@ def check_files(
                 raise
             wrong = problems_of(ran, files[index][1], report, normal)
             if wrong:
+                wrong_files.append(index)
+                problems += [f"{kind} file {index} of seed {seed}: {problem}" for problem in wrong]
+            if wrong and len(wrong_files) <= SHOWN:
                 say(f"FAIL: {name(index)}")
                 for problem in wrong:
                     say(f"  {problem}")
                 say(again.format(index) + f" (or {SEED_VARIABLE}={seed} for the whole row)")
-                problems += [f"{kind} file {index} of seed {seed}: {problem}" for problem in wrong]
+    if len(wrong_files) > SHOWN:
+        say(f"FAIL: {len(wrong_files) - SHOWN} more files: {' '.join(map(str, wrong_files[SHOWN:]))}")
     say(
         f"{'FAIL' if problems else 'ok'}: {count} {kind} files of seed {seed}, {failing} of them with a bad number;"
-        f" {len(problems)} problem(s)"
+        f" {len(wrong_files)} of them wrong"
     )
     if kind == "bad-token" and failing < count // 2:
         problems.append(f"only {failing} of {count} bad-token files hold a bad number the tool reads")

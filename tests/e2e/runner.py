@@ -2,8 +2,8 @@
 """Runs the rows of the table of runs (runs/*.py) against a built flowshop, on one platform.
 
   runner.py list [--platform P] [--sanitize]         the rows, one "NAME TIMEOUT" a line
-  runner.py run --platform P --exe EXE --state DIR [--launcher EXE] [--sanitize] [--variant NAME=PATH]...
-                [--keep] [--update] ROW [-- EMULATOR...]
+  runner.py run [--platform P] [--exe EXE] [--state DIR] [--launcher EXE] [--sanitize]
+                [--variant NAME=PATH]... [--keep] [--update] ROW [-- EMULATOR...]
   runner.py places [--platform P] --state DIR --exe EXE  different failing statements, different places
   runner.py unit --platform P --exe EXE [-- EMULATOR...]  the unit tests in one start
 
@@ -11,8 +11,12 @@ Platforms (platforms.py): native; qemu (a Linux cross build under its emulator);
 build, with launch_win32.exe for a missing standard handle); node (the web build's command line,
 flowshop.mjs with site/engine.js beside it, run as node EXE). A row may name another build of the
 tool, a variant (the web build with its memory capped): --variant gives its path.
---keep leaves the row's scratch folder and prints its path. --update rewrites a case folder's
-expected stdout, stderr and status from the run, for a deliberate change of output.
+run's platform is native unless given, its executable build/test/flowshop (the test preset's).
+--keep leaves the row's scratch folder and prints its path. --update writes a case folder's
+expected stdout, stderr and status from the run: for a new folder that holds only its data.txt,
+or after a deliberate change of output (git diff shows what changed). --state is the folder where
+the rows record the places their failures reported, for the places command (ctest gives
+build/test/tests/e2e-state); without it nothing is recorded.
 Exit status: 0 passed, 1 failed, 77 skipped (the reason is printed).
 
 Only Python's standard library: it runs with Debian's /usr/bin/python3.
@@ -29,6 +33,7 @@ from typing import List
 sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
+from case_folders import CaseFolder  # noqa: E402
 from checker import Checker  # noqa: E402
 from expected import prepare_data  # noqa: E402
 from places import check_places  # noqa: E402
@@ -36,10 +41,12 @@ from platforms import PLATFORMS  # noqa: E402
 from procedures import Step, case_of  # noqa: E402
 from rows import Run  # noqa: E402
 from starting import Context, Start, Tool  # noqa: E402
-from table import load_rows, procedure_of, skip_reason, timeout_of  # noqa: E402
+from table import load_rows, procedure_of, shared_cases, skip_reason, timeout_of  # noqa: E402
 from watching import Failed  # noqa: E402
 
 SKIP = 77
+# The test preset's executable: run's default on the native platform.
+TEST_BUILD = Path(__file__).resolve().parent.parent.parent / "build" / "test" / "flowshop"
 
 
 def run_row(context: Context, row: Run, keep: bool) -> int:
@@ -63,8 +70,13 @@ def run_row(context: Context, row: Run, keep: bool) -> int:
         else:
             shutil.rmtree(work, ignore_errors=True)
     checker.record()
-    if checker.problems:
-        print(f"{row.name}: {len(checker.problems)} problem(s)")
+    if checker.failures:
+        print(f"{row.name}: {checker.failures} problem(s)")
+        for case in shared_cases(row):
+            print(
+                f"{row.name} uses the data or expected output of case folder {case} (tests/e2e/cases/{case}):"
+                f" where row {case} fails too, start from its difference"
+            )
         return 1
     return 0
 
@@ -90,14 +102,14 @@ def arguments(argv: List[str]) -> argparse.Namespace:
     listing.add_argument("--platform", choices=PLATFORMS, default="native")
     listing.add_argument("--sanitize", action="store_true")
     running = commands.add_parser("run")
-    running.add_argument("--platform", choices=PLATFORMS, required=True)
-    running.add_argument("--exe", type=Path, required=True)
-    running.add_argument("--state", type=Path)
+    running.add_argument("--platform", choices=PLATFORMS, default="native")
+    running.add_argument("--exe", type=Path, help="the executable (native: build/test/flowshop)")
+    running.add_argument("--state", type=Path, help="where the places of failures are recorded")
     running.add_argument("--launcher", type=Path)
     running.add_argument("--sanitize", action="store_true")
     running.add_argument("--variant", action="append", default=[], metavar="NAME=PATH", help="another build")
     running.add_argument("--keep", action="store_true", help="leave the scratch folder and print its path")
-    running.add_argument("--update", action="store_true", help="rewrite the case folder's expected files")
+    running.add_argument("--update", action="store_true", help="write the case folder's expected files from the run")
     running.add_argument("row")
     places = commands.add_parser("places")
     places.add_argument("--state", type=Path, required=True)
@@ -116,16 +128,22 @@ def main(argv: List[str]) -> int:
         argv, emulator = argv[:at], argv[at + 1 :]
     args = arguments(argv)
     platform = PLATFORMS[args.platform]
-    rows = load_rows()
+    updating = args.command == "run" and args.update
+    rows = load_rows(unfinished=args.row if updating else None)
     if args.command == "list":
         for row in rows:
             print(row.name, timeout_of(row, platform, args.sanitize))
         return 0
     if args.command == "places":
         return check_places(args.state, args.exe, platform, [row.name for row in rows])
+    exe = args.exe
+    if exe is None and args.command == "run" and platform.name == "native":
+        exe = TEST_BUILD
+    if exe is None or not exe.is_file():
+        raise SystemExit(f"no executable {exe or ''}: build it (cmake --workflow --preset test) or give --exe")
     context = Context(
         platform=platform,
-        exe=args.exe.resolve(),
+        exe=exe.resolve(),
         emulator=emulator,
         launcher=getattr(args, "launcher", None),
         state=getattr(args, "state", None),
@@ -141,8 +159,14 @@ def main(argv: List[str]) -> int:
         return 1
     platform.check(context.launcher)
     if context.update and case_of(chosen[0]) is None:
-        raise SystemExit(f"row {args.row} is no case folder's own row: --update rewrites only those")
-    return run_row(context, chosen[0], args.keep)
+        raise SystemExit(f"row {args.row} is no case folder's own row: --update writes only those")
+    result = run_row(context, chosen[0], args.keep)
+    if context.update and result == 0:
+        left = CaseFolder(args.row).problems()
+        for problem in left:
+            print(problem)
+        return 1 if left else 0
+    return result
 
 
 if __name__ == "__main__":

@@ -10,7 +10,7 @@ import time
 import tty
 from dataclasses import dataclass, field
 from pathlib import Path
-from typing import Callable, List, Optional
+from typing import Callable, List, Optional, Tuple
 
 from platforms import Native
 from watching import Failed, Session
@@ -51,6 +51,8 @@ class Outcome:
     trace: Optional[str] = None
     # For a handle the runner left non-blocking: whether it still is after the run.
     still_nonblocking: Optional[bool] = None
+    # The output's size when the runner stopped the tool for writing more than Start.out_limit.
+    stopped: Optional[int] = None
 
 
 @dataclass(frozen=True)
@@ -81,6 +83,24 @@ class Start:
     env: Optional[dict] = None  # added to the runner's environment
     nonblocking: Optional[str] = None  # "stdin" or "stdout": that pipe's end left non-blocking
     then_cat: bool = False  # cat reads on from the same standard input once the tool has ended
+    handles: Optional[str] = None  # a mode of launch_win32.exe that sets up the tool's handles (wine)
+    # The runner stops the tool once its output (a file, pipe or pty) passes this many bytes:
+    # more than the expected output, so a fault shows its first difference at once.
+    out_limit: Optional[int] = None
+
+
+@dataclass
+class Handles:
+    """A start's standard handles: the child's ends, the runner's ends, and what to close."""
+
+    child_in: object
+    child_out: object
+    err: int
+    reader: Optional[int] = None  # the runner's end of a standard output pipe or pty
+    writer: Optional[int] = None  # the runner's end of a standard input pipe
+    closed: Optional[int] = None  # a descriptor the child closes before the tool runs
+    kept: Optional[int] = None  # the runner's own copy of the non-blocking end, to look at its flag after
+    close: list = field(default_factory=list)  # the child's ends, closed here once it has them
 
 
 class Tool:
@@ -90,7 +110,7 @@ class Tool:
     def command(self, start: Start, output: Optional[str] = None) -> List[str]:
         """The command line of one start; output is the file or terminal standard output goes to."""
         context = self.context
-        closed = "stdin" if start.stdin == "closed" else "stdout" if start.stdout == "closed" else None
+        closed = "stdin" if start.stdin == "closed" else "stdout" if start.stdout == "closed" else start.handles
         command = context.platform.command(context.emulator, start.exe or context.exe, context.launcher, closed)
         if start.nobody:
             command = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", *command]
@@ -111,32 +131,39 @@ class Tool:
     def start(self, start: Start) -> Outcome:
         """Starts the tool, and starts it again while the platform ends it before it runs."""
         platform = self.context.platform
-        for attempt in range(1, platform.attempts + 1):
-            outcome = self._once(start)
-            ended_early = platform.ended_before_start(outcome.status, bool(outcome.err or outcome.out))
-            if attempt == platform.attempts or not ended_early:
-                return outcome
-            print(f"note: {platform.name} ended the program before it started (attempt {attempt})")
-        return outcome
+        attempt = 1
+        while True:
+            outcome, interrupted = self._once(start)
+            written = bool(outcome.err or outcome.out or outcome.stopped)
+            early = platform.ended_before_start(outcome.status, written)
+            if early and attempt < platform.attempts:
+                print(f"note: {platform.name} ended the program before it started (attempt {attempt})")
+                attempt += 1
+                continue
+            if interrupted is not None and not early:
+                raise interrupted
+            return outcome
 
     def _stdin(self, start: Start, close: list) -> tuple:
-        """The child's standard input, and a descriptor the child closes (or None)."""
+        """The child's standard input, the runner's end of it (or None), and a descriptor the
+        child closes (or None)."""
+        writer = closed = None
         if start.stdin == "closed":
             child_in, closed = self.context.platform.closed_handle(0)
         elif start.stdin == "pipe":
-            child_in, closed = None, None  # made by _once, which keeps the other end
+            child_in, writer = os.pipe()
         elif start.stdin == "write-only":
-            child_in, closed = os.open("/dev/null", os.O_WRONLY), None
+            child_in = os.open("/dev/null", os.O_WRONLY)
         elif isinstance(start.stdin, bytes):
             (start.cwd / "stdin").write_bytes(start.stdin)
-            child_in, closed = os.open(start.cwd / "stdin", os.O_RDONLY), None
+            child_in = os.open(start.cwd / "stdin", os.O_RDONLY)
         elif start.stdin == "case" and start.case_stdin:
-            child_in, closed = os.open(start.case_stdin, os.O_RDONLY), None
+            child_in = os.open(start.case_stdin, os.O_RDONLY)
         else:  # null, or case without a stdin file
-            child_in, closed = os.open("/dev/null", os.O_RDONLY), None
+            child_in = os.open("/dev/null", os.O_RDONLY)
         if isinstance(child_in, int) and child_in >= 0:
             close.append(child_in)
-        return child_in, closed
+        return child_in, writer, closed
 
     def _stdout(self, start: Start, close: list) -> tuple:
         """The child's standard output, the runner's end of it (or None), and a descriptor the
@@ -165,79 +192,86 @@ class Tool:
             close.append(child_out)
         return child_out, reader, closed
 
-    def _once(self, start: Start) -> Outcome:
-        cwd = start.cwd
-        close = []  # the child's ends, closed here once it has them
-        writer = None
-        child_in, closed_in = self._stdin(start, close)
-        if start.stdin == "pipe":
-            child_in, writer = os.pipe()
-            close.append(child_in)
+    def _handles(self, start: Start) -> Handles:
+        """The start's standard handles made, and its stderr file opened."""
+        close: list = []
+        child_in, writer, closed_in = self._stdin(start, close)
         child_out, reader, closed_out = self._stdout(start, close)
-        closed = closed_in if closed_in is not None else closed_out  # a descriptor the child must not have
-        kept = None  # the runner's own copy of the non-blocking end, to look at its flag after
+        handles = Handles(child_in, child_out, 0, reader, writer, close=close)
+        handles.closed = closed_in if closed_in is not None else closed_out
         if start.nonblocking:
             end = child_in if start.nonblocking == "stdin" else child_out
             if start.nonblocking == "stdout":
                 fcntl.fcntl(end, fcntl.F_SETPIPE_SZ, 4096)
             os.set_blocking(end, False)
-            kept = os.dup(end)
-        err_fd = os.open(cwd / "err", os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
-        close.append(err_fd)
+            handles.kept = os.dup(end)
+        handles.err = os.open(start.cwd / "err", os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
+        close.append(handles.err)
+        return handles
+
+    def _spawn(self, start: Start, handles: Handles) -> subprocess.Popen:
+        """Starts the command line with the handles; the child's ends are closed here after."""
+        closed = handles.closed
 
         def prepare() -> None:
-            if closed is not None:
-                os.close(closed)
+            os.close(closed)
 
         mode = start.stdout
-        out_file = cwd / "out"
-        output = str(out_file) if mode == "file" else os.ttyname(child_out) if mode == "pty" else None
-        process = subprocess.Popen(
-            self.command(start, output),
-            stdin=child_in,
-            stdout=child_out,
-            stderr=err_fd,
-            cwd=cwd,
-            start_new_session=True,
-            preexec_fn=prepare if closed is not None else None,
-            env={**os.environ, **start.env} if start.env else None,
-        )
-        for fd in close:
-            os.close(fd)
-        session = Session(self.context.deadline, process, reader, writer)
+        output = str(start.cwd / "out") if mode == "file" else os.ttyname(handles.child_out) if mode == "pty" else None
+        try:
+            return subprocess.Popen(
+                self.command(start, output),
+                stdin=handles.child_in,
+                stdout=handles.child_out,
+                stderr=handles.err,
+                cwd=start.cwd,
+                start_new_session=True,
+                preexec_fn=prepare if closed is not None else None,
+                env={**os.environ, **start.env} if start.env else None,
+            )
+        finally:
+            for fd in handles.close:
+                os.close(fd)
+
+    def _watch(self, start: Start, session: Session) -> Tuple[int, Optional[Failed]]:
+        """Feeds and awaits the started tool: its status, and the feed's failure if the tool
+        ended while being fed (a start the platform may have cut short: start() decides)."""
         try:
             if start.feed:
                 try:
                     start.feed(session)
-                except Failed:
+                except Failed as failure:
                     if not session.ended:
                         raise
-                    # Ended early: a start the platform cut short is for the caller to try again.
-                    status = session.finish()
-                    written = session.received or (cwd / "err").stat().st_size
-                    written = written or mode == "file" and out_file.stat().st_size
-                    if not self.context.platform.ended_before_start(status, bool(written)):
-                        raise
-                    return Outcome(status, b"", b"")
-            status = session.finish()
+                    return session.finish(), failure
+            return session.finish(), None
         except BaseException:
             session.kill()
             session.close_stdout()
             session.close_stdin()
             raise
+
+    def _once(self, start: Start) -> Tuple[Outcome, Optional[Failed]]:
+        """One start: its outcome, and the feed's failure if the tool ended while being fed."""
+        handles = self._handles(start)
+        out_file = start.cwd / "out" if start.stdout == "file" else None
+        try:
+            process = self._spawn(start, handles)
+            session = Session(self.context.deadline, process, handles.reader, handles.writer, start.out_limit, out_file)
+            status, interrupted = self._watch(start, session)
+            still_nonblocking = None if handles.kept is None else not os.get_blocking(handles.kept)
         finally:
-            still_nonblocking = None if kept is None else not os.get_blocking(kept)
-            if kept is not None:
-                os.close(kept)
-        if mode == "file":
+            if handles.kept is not None:
+                os.close(handles.kept)
+        if out_file is not None:
             out = out_file.read_bytes()
-        elif mode in ("pipe", "pty"):
+        elif start.stdout in ("pipe", "pty"):
             out = bytes(session.received)
         else:
             out = None
-        trace = (cwd / "trace").read_text() if start.trace else None
-        err = self.context.platform.clean_stderr((cwd / "err").read_bytes())
-        return Outcome(status, out, err, trace, still_nonblocking)
+        trace = (start.cwd / "trace").read_text() if start.trace else None
+        err = self.context.platform.clean_stderr((start.cwd / "err").read_bytes())
+        return Outcome(status, out, err, trace, still_nonblocking, session.stopped), interrupted
 
 
 def build_of(exe: Path, platform: Native) -> str:

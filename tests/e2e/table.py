@@ -10,9 +10,10 @@ from pathlib import Path
 from typing import List, Optional
 
 import statements
+from case_folders import CASES, case_folders
 from platforms import PLATFORMS, TRAITS, Native
 from procedures import REGISTRY, ROW_FIELDS, OneStart
-from rows import STDIN_MODES, STDOUT_MODES, Report, Run
+from rows import STDIN_MODES, STDOUT_MODES, At, Case, HandOver, Locked, Prefix, Report, StderrOf, Run, Whole
 
 HERE = Path(__file__).resolve().parent
 
@@ -27,7 +28,14 @@ for _path in sorted(HERE.glob("procedures_*.py")):
     importlib.import_module(_path.stem)
 
 
-def load_rows() -> List[Run]:
+def load_rows(unfinished: Optional[str] = None) -> List[Run]:
+    """Every row, once every case folder and row is checked. unfinished names a case folder whose
+    expected files are still to be written (runner.py run NAME --update): only its data must be
+    there."""
+    for folder in case_folders():
+        problems = folder.problems(expected=folder.name != unfinished)
+        if problems:
+            raise SystemExit(problems[0])
     rows: List[Run] = []
     for path in sorted((HERE / "runs").glob("*.py")):
         found = importlib.util.spec_from_file_location(f"runs_{path.stem}", path)
@@ -76,6 +84,27 @@ def row_problem(row: Run) -> Optional[str]:
             return f"report's on key {' '.join(unknown)} is no platform ({', '.join(PLATFORMS)})"
     if isinstance(row.label, str) and row.label not in statements.STATEMENTS:
         return f"label {row.label!r} is no statement declared in statements.py"
+    for name, value in (("data", row.data), ("out", row.out), ("report", row.report), ("label", row.label)):
+        case = case_named(value)
+        if case is not None and not (CASES / case).is_dir():
+            return f"{name} names case folder {case}, but there is no tests/e2e/cases/{case}"
+    return procedure.problem(row)
+
+
+def shared_cases(row: Run) -> List[str]:
+    """The case folders, other than the row's own, whose data or expected output the row uses
+    (in a field its procedure honours)."""
+    fields = [name for name in ("data", "out", "report", "label") if name in procedure_of(row).honours]
+    named = [case_named(getattr(row, name)) for name in fields]
+    return sorted({case for case in named if case is not None and case != row.name})
+
+
+def case_named(value) -> Optional[str]:
+    """The case folder a row's data, expected output, report or label refers to, or None."""
+    if isinstance(value, Case):
+        return value.name
+    if isinstance(value, (Locked, Whole, Prefix, At, HandOver, StderrOf)):
+        return value.case
     return None
 
 

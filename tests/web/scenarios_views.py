@@ -3,23 +3,19 @@
 machine, the saved chart and table, the colours' contrast, paper, the status's words and refused
 files. One scenario per call, driven by browser.py's Page.
 
-Usage: scenarios_views.py SITE CASES SHOTS SCENARIO
+Each is its own ctest test through browser.py, which names them.
 """
 import base64
 import os
 import random
 import struct
-import sys
 import xml.etree.ElementTree as ElementTree
 
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
-import browser
-from browser import EXAMPLE_DONE, FAILED, expect
-
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-import reference  # noqa: E402
+from driver import EXAMPLE_DONE, FAILED, SUCCEEDED, expect
+from planned import plan
 
 SVG = "{http://www.w3.org/2000/svg}"
 
@@ -33,21 +29,11 @@ def jobs_file(page, name, jobs, seed, most=9):
         file.write(data)
     page.open_file(path)
     if len(data) > 8192:
-        page.wait_for("waiting for Run", lambda: page.element("status").text.startswith("Press Run"))
+        page.wait_for("waiting for Run", lambda: page.state() == "waiting")
         page.run(lambda: page.element("run").click())
     else:
         page.wait_for_status()
     return data
-
-
-def expected_plan(data):
-    """Rows of (job number, [(start, end) on A, B, C]) in working order, from reference.py."""
-    ordered = reference.working_order(reference.read_jobs(data))
-    ends = reference.end_times(ordered)
-    return [
-        (job[3], [(reference.wrap(end - time), end) for time, end in zip(job[:3], stage_ends)])
-        for job, stage_ends in zip(ordered, ends)
-    ]
 
 
 def view_state(page):
@@ -92,7 +78,7 @@ def zoom(page):
     # drawing each bar where its axis says, and never wider than its box.
     page.driver.set_window_size(1280, 1000)
     data = jobs_file(page, "forty.txt", 40, 40)
-    planned = expected_plan(data)
+    planned = plan(data)[0]
     makespan = planned[-1][1][2][1]
     state = view_state(page)
     expect("range at first", (state["from"], state["to"]), (0, makespan))
@@ -186,7 +172,7 @@ def machines(page):
     # reference puts it; the arrow keys move along a machine and between machines. 3000 jobs start
     # as bands of busy time and show numbered blocks once zoomed in.
     page.element("view-machines").click()
-    planned = expected_plan(page.case("example", "data.txt"))
+    planned = plan(page.case("example", "data.txt"))[0]
     state = view_state(page)
     check_scale(state, planned, "one row a machine")
     expect("blocks", len(state["bars"]), 15)
@@ -209,7 +195,7 @@ def machines(page):
         chart_keys(page, key)
         expect("tip", page.element("tip").text, tip)
     data = jobs_file(page, "large.txt", 3000, 3000)
-    planned = expected_plan(data)
+    planned = plan(data)[0]
     expect("view kept", page.script("return document.getElementById('gantt').dataset.view"), "machines")
     bands = page.script("return document.querySelectorAll('#gantt rect.band').length")
     if not 0 < bands < 3 * 3000:
@@ -291,7 +277,7 @@ def export(page):
     expect("block labels", sorted(numbers[3:]), sorted("12345" * 3))
     # 3000 jobs: every job labelled in the SVG, the PNG bounded.
     data = jobs_file(page, "large.txt", 3000, 3000)
-    planned = expected_plan(data)
+    planned = plan(data)[0]
     page.element("view-jobs").click()
     os.remove(os.path.join(page.downloads, "flowshop-chart.svg"))
     picture = ElementTree.fromstring(page.saved("save-svg", "flowshop-chart.svg"))
@@ -335,7 +321,7 @@ def csv(page):
     saved = page.saved("save-csv", "flowshop-times.csv")
     want = "Job,A start,A end,B start,B end,C start,C end\r\n" + "".join(
         ",".join(str(value) for value in [number] + [moment for stage in stages for moment in stage]) + "\r\n"
-        for number, stages in expected_plan(data)
+        for number, stages in plan(data)[0]
     )
     expect("CSV", saved.decode(), want)
 
@@ -431,7 +417,7 @@ def paper(page):
     )
     if heights[0] < heights[1] or heights[2] > heights[0] + 1:
         raise AssertionError(f"the chart is cut on paper: box {heights[0]}, rows {heights[1]}, scroll {heights[2]}")
-    expect("table rows on paper", heights[3], len(expected_plan(data)))
+    expect("table rows on paper", heights[3], len(plan(data)[0]))
 
 
 def words(page):
@@ -440,7 +426,7 @@ def words(page):
     expect("status", page.element("status").text, EXAMPLE_DONE)
     page.type_data("1 2 3\n")
     page.wait_for("one job", lambda: page.element("status").text.startswith("Planned 1 job;"))
-    expect("one job", page.element("status").text, "Planned 1 job; all done at 6.\n" + browser.SUCCEEDED)
+    expect("one job", page.element("status").text, "Planned 1 job; all done at 6.\n" + SUCCEEDED)
     page.type_data("1 2 3\n4 5 6\n7 8 x\n")
     page.wait_for("the failure", lambda: page.element("status").text.endswith(FAILED))
     expect("failure", page.element("status").text, "Line 3 has something that is not a whole number.\n" + FAILED)
@@ -524,10 +510,3 @@ SCENARIOS = {
     "words": words,
     "widths": widths,
 }
-
-
-if __name__ == "__main__":
-    if sys.argv[1:] == ["list"]:
-        print("\n".join(SCENARIOS))
-        sys.exit(0)
-    sys.exit(browser.main(SCENARIOS))

@@ -1,0 +1,183 @@
+"""Browser scenarios of the results: the summary, table and chart of each case folder against the
+reference's plan, the chart's keys and files, a large output, and saving and copying the output."""
+
+import os
+import random
+import struct
+import xml.etree.ElementTree as ElementTree
+
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.keys import Keys
+
+from driver import EXAMPLE_DONE, SUCCEEDED, as_shown, expect
+from planned import plan
+
+
+def figures(page, name):
+    # A case folder's data file, opened: the summary, the table and the chart's bars against the
+    # plan of the end-to-end tests' reference for the same data.
+    page.open_file(os.path.join(page.cases, name, "data.txt"))
+    page.wait_for_status()
+    page.wait_for("the case's output", lambda: page.shown() == as_shown(page.case(name, "stdout")))
+    planned, rows = plan(page.case(name, "data.txt"))
+    ends = [end for _, stages in planned for _, end in stages]
+    makespan = max(ends + [0])
+    # The order is written out up to 60 jobs, the rest left to the table.
+    order = " → ".join(str(number) for number, _ in planned[:60]) if planned else "no jobs"
+    if len(planned) > 60:
+        order += f" → … ({len(planned) - 60:,} more jobs; the table below lists all)"
+    expect("working order", page.element("order").text, order)
+    expect("makespan", page.element("makespan").text, f"All jobs done at {makespan:,}.")
+    busy = [sum(row[machine + 1] for row in rows) for machine in range(3)]
+    machines = page.script("return [...document.querySelectorAll('#machines tr')].map(row => row.innerText)")
+    expect(
+        "busy and idle",
+        machines,
+        [f"{name}\t{busy[index]:,}\t{makespan - busy[index]:,}" for index, name in enumerate("ABC")],
+    )
+    if not planned:
+        expect("chart shown", page.element("chart-section").is_displayed(), False)
+        return
+    times = page.script(
+        "return [...document.querySelectorAll('#times tbody tr')].map("
+        "    row => [...row.cells].map(cell => Number(cell.textContent)))"
+    )
+    expect(
+        "times table",
+        times,
+        [[number] + [moment for stage in stages for moment in stage] for number, stages in planned],
+    )
+    # Every block of rows drawn: scrolled to the end.
+    page.script(
+        "const gantt = document.getElementById('gantt'); gantt.scrollTop = gantt.scrollHeight;"
+        "gantt.dispatchEvent(new Event('scroll'));"
+    )
+    ticks = page.script(
+        "return [...document.querySelectorAll('#gantt .axis text')].slice(1).map("
+        "    label => [Number(label.textContent), Number(label.getAttribute('x'))])"
+    )
+    if len(ticks) < 2 or ticks[0][0] != 0:
+        raise AssertionError(f"the axis has no scale: {ticks}")
+    origin = ticks[0][1]
+    unit = (ticks[-1][1] - origin) / ticks[-1][0]
+    for value, x in ticks:
+        if abs(origin + value * unit - x) > 1e-6:
+            raise AssertionError(f"the axis is not linear at {value}: {ticks}")
+    bars = page.script(
+        "return [...document.querySelectorAll('#gantt rect.bar')].map(bar => [bar.id,"
+        "    Number(bar.getAttribute('x')), Number(bar.getAttribute('width')),"
+        "    Number(bar.getAttribute('y')), bar.dataset.job, bar.dataset.machine])"
+    )
+    expect("bars", len(bars), 3 * len(planned))
+    drawn = {bar[0]: bar[1:] for bar in bars}
+    above = None
+    for row, (number, stages) in enumerate(planned):
+        ys = set()
+        for machine, (start, end) in enumerate(stages):
+            x, width, y, job, letter = drawn[f"bar-{row}-{machine}"]
+            expect(f"row {row + 1}, {'ABC'[machine]}", (job, letter), (str(number), "ABC"[machine]))
+            if abs(x - (origin + min(start, end) * unit)) > 1e-6 or abs(width - abs(end - start) * unit) > 1e-6:
+                raise AssertionError(
+                    f"job {number} on {'ABC'[machine]}, {start} to {end}: drawn from {x} "
+                    f"{width} wide, at {unit} a unit from {origin}"
+                )
+            ys.add(y)
+        if len(ys) != 1 or (above is not None and min(ys) <= above):
+            raise AssertionError(f"row {row + 1} is not one row below the one above: {ys}, {above}")
+        above = min(ys)
+
+
+def chart(page):
+    # The chart's bars: focus and the arrow keys, hover, and both exports.
+    keys = ActionChains(page.driver)
+    for _ in range(40):
+        keys.send_keys(Keys.TAB).perform()
+        if page.driver.switch_to.active_element.get_attribute("id") == "bar-0-0":
+            break
+    else:
+        raise AssertionError("no bar of the chart takes focus from the keyboard")
+    expect("tip", page.element("tip").text, "Job 4 on machine A: from 0 to 6.")
+    for key, tip in (
+        (Keys.ARROW_RIGHT, "Job 4 on machine B: from 6 to 12."),
+        (Keys.ARROW_DOWN, "Job 1 on machine B: from 12 to 18."),
+        (Keys.END, "Job 3 on machine B: from 25 to 27."),
+        (Keys.ARROW_RIGHT, "Job 3 on machine C: from 29 to 36."),
+    ):
+        keys.send_keys(key).perform()
+        expect("tip", page.element("tip").text, tip)
+    ActionChains(page.driver).move_to_element(page.element("bar-2-0")).perform()
+    expect("tip on hover", page.element("tip").text, "Job 5 on machine A: from 9 to 16.")
+    picture = ElementTree.fromstring(page.saved("save-svg", "flowshop-chart.svg"))
+    space = "{http://www.w3.org/2000/svg}"
+    bars = [rect for rect in picture.iter(space + "rect") if "bar" in rect.get("class", "")]
+    expect("bars in the SVG file", len(bars), 15)
+    png = page.saved("save-png", "flowshop-chart.png")
+    expect("PNG signature", png[:8], b"\x89PNG\r\n\x1a\n")
+    expect("PNG size", struct.unpack(">II", png[16:24]), (1000, 76 + 32 + 5 * 16 + 8))
+
+
+def large(page):
+    # 3000 jobs, 28 MB of output: the page shows its first part with a note of how much there
+    # is, and saves all of it, the bytes node's run of the same build writes. The chart draws
+    # the rows in view first, and the rest as they scroll into view.
+    jobs = random.Random(3000)
+    data = b"".join(b"%d %d %d\r\n" % (jobs.randint(1, 9), jobs.randint(1, 9), jobs.randint(1, 9)) for _ in range(3000))
+    whole = page.node_run(data)
+    path = os.path.join(page.work, "large.txt")
+    with open(path, "wb") as file:
+        file.write(data)
+    page.open_file(path)
+    page.wait_for("waiting for Run", lambda: page.state() == "waiting")
+    status = page.run(lambda: page.element("run").click())
+    shown = page.shown()
+    part = len(shown.replace("\n", "\r\n"))
+    if not (0 < part <= 1 << 20 and as_shown(whole).startswith(shown) and shown.endswith("\n")):
+        raise AssertionError(f"shown: {part} bytes, not whole lines from the start of the output, at most 1 MiB")
+    lines = shown.count("\n")
+    expect(
+        "note",
+        page.element("note").text,
+        f"The output is {len(whole):,} bytes: only its first {part:,} bytes ({lines:,} lines) are shown here. "
+        "Save output keeps all of it.",
+    )
+    expect("saved bytes", page.saved(), whole)
+    planned, _ = plan(data)
+    expect("makespan", page.element("makespan").text, f"All jobs done at {planned[-1][1][2][1]:,}.")
+    expect("status", status, f"Planned 3,000 jobs; all done at {planned[-1][1][2][1]:,}.\n" + SUCCEEDED)
+    expect("table rows", page.script("return document.querySelectorAll('#times tbody tr').length"), 3000)
+    drawn = page.script("return document.querySelectorAll('#gantt rect.bar').length")
+    if not 0 < drawn < 3 * 3000:
+        raise AssertionError(f"{drawn} bars drawn at first: not the first part of the chart")
+    page.script("const gantt = document.getElementById('gantt'); gantt.scrollTop = gantt.scrollHeight;")
+    page.wait_for("the last row drawn", lambda: page.script("return document.getElementById('bar-2999-2') !== null"))
+    expect("last bar", page.element("bar-2999-2").get_attribute("data-job"), str(planned[-1][0]))
+
+
+def save(page):
+    # The saved file holds the tool's bytes exactly, CR LF kept.
+    expect("saved bytes", page.saved(), page.case("example", "stdout"))
+
+
+def copy(page):
+    # Copy output puts the tool's text on the clipboard, CR LF kept: through the clipboard's own
+    # call, and through the copy command where writing to the clipboard is refused.
+    want = page.case("example", "stdout").decode()
+    for write in ("granted", "denied"):
+        page.permit("clipboard-read", "granted")
+        page.permit("clipboard-write", "granted")
+        page.driver.execute_async_script("navigator.clipboard.writeText('').then(arguments[0]);")
+        page.permit("clipboard-write", write)
+        page.element("copy").click()
+        page.wait_for("copied", lambda: page.element("copied").text == "Output copied.")
+        expect(f"copied text, writing {write}", page.copied(), want)
+        expect("status after copying", page.element("status").text, EXAMPLE_DONE)
+        page.script("document.getElementById('copied').textContent = '';")
+
+
+SCENARIOS = {
+    "figures": figures,
+    "chart": chart,
+    "large": large,
+    "save": save,
+    "copy": copy,
+}
