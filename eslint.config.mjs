@@ -24,7 +24,7 @@ export default [
       'no-shadow': ['error', {builtinGlobals: true, hoist: 'all'}],
     },
   },
-  // Scripts of the page, loaded by index.html in order (engine.js, derive.js, chart.js, page.js), each
+  // Scripts of the page, loaded by index.html in order (engine.js, derive.js, chart.js, files.js, page.js), each
   // adding to the one namespace `flowshop` (self.flowshop); the engine is also started as the page's
   // Web Worker, and derive.js is also required by its node tests.
   {
@@ -38,6 +38,11 @@ export default [
   {
     files: ['tests/**/*.js'],
     languageOptions: {sourceType: 'commonjs', globals: globals.node},
+  },
+  // Loaded into the page by the browser scenarios: a script of the page's kind, which they call.
+  {
+    files: ['tests/web/contrast.js'],
+    languageOptions: {sourceType: 'script', globals: globals.browser},
   },
   // Command lines, benchmarks and tests run by node.
   {

@@ -1,110 +1,236 @@
-// flowshop's Gantt chart: one plan drawn as one row a job, with its tip, arrow keys and saved SVG and PNG.
-// It joins the namespace `flowshop` the page's scripts share, after derive.js.
+// flowshop's Gantt chart: one plan drawn as one row a job or one row a machine, zoomed and moved by
+// mouse, touch and keyboard, with its tip and arrow keys. It joins the namespace `flowshop` the page's
+// scripts share, after derive.js; files.js draws the saved SVG and PNG with the markup made here.
 'use strict';
 
 (function (flowshop) {
   // The machines every job passes, in order; the page's summary names them too.
   const machines = ['A', 'B', 'C'];
   flowshop.machines = machines;
+  const svgSpace = 'http://www.w3.org/2000/svg';
 
-  // The chart of one plan, drawn into gantt (emptied first) with its tip shown in tip: ordered and
-  // endTimes are the engine's figures, derived what derive.js makes of them. The page calls draw,
-  // passes on the events of gantt and the window, and saves the files it gets.
-  flowshop.ganttChart = function ganttChart(gantt, tip, ordered, endTimes, derived) {
-    // One row a job, drawn in blocks as they scroll into view.
-    const rowHeight = 20;
-    const blockRows = 100;
-    const svgSpace = 'http://www.w3.org/2000/svg';
-    // What the last drawing holds: its scale and width, the rows' element and blocks drawn, and the
-    // bar that takes the focus (job and machine), kept across drawings.
-    const chart = {current: [0, 0]};
+  // A time range's scale in a chart width wide, with labels of labelWidth on the left: x of a time,
+  // pixels a unit, and a round tick step.
+  flowshop.chartScale = function chartScale(width, labelWidth, from, to) {
+    const left = labelWidth;
+    const plot = Math.max(width - left - 24, 40);
+    const unit = plot / Math.max(to - from, 1e-9);
+    const step = flowshop.tickStep(to - from, Math.max(1, Math.floor(plot / 60)));
+    return {left, plot, width, from, to, step, unit, x: time => left + (time - from) * unit};
+  };
 
-    // The chart's scale: a time's x in a chart width wide, with the job labels on the left.
-    function scaleFor(width) {
-      let widest = 0;
-      for (let job = 0; job < derived.count; job++) widest = Math.max(widest, ordered[job * 4 + 3]);
-      const left = 8 * (String(widest).length + 4) + 8;
-      const plot = Math.max(width - left - 24, 40);
-      const step = flowshop.tickStep(derived.makespan, Math.max(1, Math.floor(plot / 60)));
-      const unit = plot / Math.max(derived.makespan, 1);
-      return {left, width, step, unit, x: time => left + time * unit};
+  // The width the labels "Job n" take for these jobs.
+  flowshop.jobLabelWidth = function jobLabelWidth(ordered, count) {
+    let widest = 0;
+    for (let job = 0; job < count; job++) widest = Math.max(widest, ordered[job * 4 + 3]);
+    return 8 * (String(widest).length + 4) + 8;
+  };
+
+  // The time axis at the foot of a band height high, from the scale's start to its end.
+  flowshop.axisMarkup = function axisMarkup(scale, height, offset = 0) {
+    const foot = offset + height;
+    let marks = '';
+    for (let tick = Math.ceil(scale.from / scale.step) * scale.step; tick <= scale.to; tick += scale.step) {
+      const x = scale.x(tick);
+      marks +=
+        `<line x1="${x}" x2="${x}" y1="${foot - 6}" y2="${foot}"/>` +
+        `<text x="${x}" y="${foot - 9}" text-anchor="middle">${tick}</text>`;
     }
+    return (
+      `<line x1="${scale.left}" x2="${scale.left + scale.plot}" y1="${foot}" y2="${foot}"/>` +
+      `<text x="4" y="${foot - 9}">time</text>` +
+      marks
+    );
+  };
 
-    function axisMarkup(scale, height) {
-      let marks = '';
-      for (let tick = 0; tick <= derived.makespan; tick += scale.step) {
-        const x = scale.x(tick);
-        marks +=
-          `<line x1="${x}" x2="${x}" y1="${height - 6}" y2="${height}"/>` +
-          `<text x="${x}" y="${height - 9}" text-anchor="middle">${tick}</text>`;
+  // A bar's left and right x, kept near the plot (a deep zoom would put far bars millions of pixels
+  // away), and whether any of it is in view.
+  function barSpan(scale, start, end) {
+    const low = scale.left - scale.plot;
+    const high = scale.left + 2 * scale.plot;
+    const x = Math.min(Math.max(scale.x(Math.min(start, end)), low), high);
+    const right = Math.min(Math.max(scale.x(Math.max(start, end)), low), high);
+    const shownLeft = Math.max(x, scale.left);
+    const shownRight = Math.min(right, scale.left + scale.plot);
+    return {x, width: right - x, shown: shownRight - shownLeft, middle: (shownLeft + shownRight) / 2};
+  }
+
+  // One bar: its rect (focusable for the page, with its id and words) and its label when it fits.
+  function barMarkup(span, y, height, job, machine, number, start, end, label, focusable) {
+    const letter = machines[machine];
+    const kind = letter.toLowerCase();
+    // A bar wide enough has an edge of the background, so that bars side by side stay apart.
+    let markup = `<rect class="bar ${kind}${span.width >= 4 ? ' wide' : ''}" x="${span.x}" y="${y}" width="${span.width}" height="${height}"`;
+    if (focusable)
+      markup +=
+        ` id="bar-${job}-${machine}" tabindex="-1" role="img" data-job="${number}" data-machine="${letter}"` +
+        ` aria-label="Job ${number} on machine ${letter}: from ${start} to ${end}"`;
+    markup += focusable ? '/>' : `><title>Job ${number} on machine ${letter}: from ${start} to ${end}</title></rect>`;
+    if (span.shown >= 7 * label.length + 6 && height >= 12)
+      markup +=
+        `<text x="${span.middle}" y="${y + height / 2 + 4}" text-anchor="middle" ` +
+        `class="on-bar" aria-hidden="true">${label}</text>`;
+    return markup;
+  }
+
+  // Rows from to to (working positions, 0 the first), one a job, height each, offset down: the labels
+  // "Job n" and, apart, the bars, which the caller clips to the plot.
+  flowshop.jobRowsMarkup = function jobRowsMarkup(plan, scale, rows, height, offset, focusable) {
+    const {ordered, endTimes, derived} = plan;
+    const bar = Math.max(height - 6, 1);
+    let labels = '';
+    let bars = '';
+    for (const [row, job] of rows.entries()) {
+      const y = offset + row * height;
+      const number = ordered[job * 4 + 3];
+      if (height >= 12) labels += `<text x="4" y="${y + height / 2 + 4}" class="label">Job ${number}</text>`;
+      for (let machine = 0; machine < 3; machine++) {
+        const start = derived.starts[job * 3 + machine];
+        const end = endTimes[job * 3 + machine];
+        const span = barSpan(scale, start, end);
+        bars += barMarkup(span, y + 3, bar, job, machine, number, start, end, machines[machine], focusable);
       }
-      return (
-        `<line x1="${scale.left}" x2="${scale.x(derived.makespan)}" y1="${height}" y2="${height}"/>` +
-        `<text x="4" y="${height - 9}">time</text>` +
-        marks
-      );
     }
+    return {labels, bars};
+  };
 
-    // Rows from to to (working positions, 0 the first) at height each, offset down; focusable for the page.
-    function rowsMarkup(scale, from, to, height, offset, focusable) {
-      const bar = Math.max(height - 6, 1);
-      let markup = '';
-      for (let job = from; job < to; job++) {
-        const y = offset + job * height;
-        const number = ordered[job * 4 + 3];
-        if (height >= 12) markup += `<text x="4" y="${y + height / 2 + 4}" class="label">Job ${number}</text>`;
-        for (let machine = 0; machine < 3; machine++) {
+  // The jobs (working positions) with a bar in the scale's range, at most limit of them on one machine.
+  function jobsInRange(plan, scale, machine) {
+    const {endTimes, derived} = plan;
+    const found = [];
+    for (let job = 0; job < derived.count; job++) {
+      const start = derived.starts[job * 3 + machine];
+      const end = endTimes[job * 3 + machine];
+      if (Math.max(start, end) >= scale.from && Math.min(start, end) <= scale.to) found.push(job);
+    }
+    return found;
+  }
+  flowshop.jobsInRange = jobsInRange;
+
+  // One row a machine, height each, offset down: each job's block labelled with its number. Over
+  // limit blocks on a machine in view, the blocks that touch are drawn as one band of busy time.
+  flowshop.machineRowsMarkup = function machineRowsMarkup(plan, scale, height, offset, focusable, limit = Infinity) {
+    const {ordered, endTimes, derived} = plan;
+    let labels = '';
+    let bars = '';
+    for (let machine = 0; machine < 3; machine++) {
+      const y = offset + machine * height;
+      const letter = machines[machine];
+      labels += `<text x="4" y="${y + height / 2 + 4}" class="label">Machine ${letter}</text>`;
+      const jobs = jobsInRange(plan, scale, machine);
+      if (jobs.length <= limit) {
+        for (const job of jobs) {
           const start = derived.starts[job * 3 + machine];
           const end = endTimes[job * 3 + machine];
-          const x = scale.x(Math.min(start, end));
-          const width = Math.abs(end - start) * scale.unit;
-          const letter = machines[machine];
-          markup += `<rect class="bar ${letter.toLowerCase()}" x="${x}" y="${y + 3}" width="${width}" height="${bar}"`;
-          if (focusable)
-            markup +=
-              ` id="bar-${job}-${machine}" tabindex="-1" role="img" data-job="${number}" data-machine="${letter}"` +
-              ` aria-label="Job ${number} on machine ${letter}: from ${start} to ${end}"`;
-          markup += '/>';
-          if (width >= 12 && height >= 12)
-            markup +=
-              `<text x="${x + width / 2}" y="${y + height / 2 + 4}" text-anchor="middle" ` +
-              `class="on-${letter.toLowerCase()}" aria-hidden="true">${letter}</text>`;
+          const number = ordered[job * 4 + 3];
+          const span = barSpan(scale, start, end);
+          bars += barMarkup(span, y + 3, height - 6, job, machine, number, start, end, String(number), focusable);
+        }
+        continue;
+      }
+      let band = null;
+      const endBand = () => {
+        if (band)
+          bars +=
+            `<rect class="bar ${letter.toLowerCase()} band" x="${band.x}" y="${y + 3}" width="${band.right - band.x}"` +
+            ` height="${height - 6}"/>`;
+      };
+      for (const job of jobs) {
+        const span = barSpan(scale, derived.starts[job * 3 + machine], endTimes[job * 3 + machine]);
+        if (band && span.x - band.right < 1) band.right = Math.max(band.right, span.x + span.width);
+        else {
+          endBand();
+          band = {x: span.x, right: span.x + span.width};
         }
       }
-      return markup;
+      endBand();
+    }
+    return {labels, bars};
+  };
+
+  // The chart of one plan, drawn into gantt (emptied first) with its tip shown in tip: ordered and
+  // endTimes are the engine's figures, derived what derive.js makes of them; view 'jobs' (one row a job)
+  // or 'machines'. The page calls draw, passes on the events of gantt and the window, and is told of
+  // each change of range (onRange, with the range shown and the whole plan's).
+  flowshop.ganttChart = function ganttChart(gantt, tip, ordered, endTimes, derived, {view = 'jobs', onRange} = {}) {
+    const plan = {ordered, endTimes, derived};
+    // One row a job, drawn in blocks as they scroll into view; one row a machine, each block drawn
+    // while at most machineLimit of a machine's are in view.
+    const rowHeight = 20;
+    const blockRows = 100;
+    const machineHeight = 40;
+    const machineLimit = 400;
+    const axisHeight = 28;
+    const whole = {from: 0, to: Math.max(derived.makespan, 1)};
+    // The narrowest range shown: ten units, or the whole plan when it is shorter.
+    const narrowest = Math.min(10, whole.to - whole.from);
+    // What the last drawing holds: its view, range, scale and width, the rows' element and blocks
+    // drawn, and the bar that takes the focus (job and machine), kept across drawings.
+    const chart = {view, from: whole.from, to: whole.to, current: [0, 0], pointers: new Map()};
+
+    function labelWidth() {
+      return chart.view === 'jobs' ? flowshop.jobLabelWidth(ordered, derived.count) : 88;
     }
 
     function drawChart() {
       gantt.textContent = '';
-      const width = gantt.clientWidth;
-      chart.scale = scaleFor(width);
-      chart.width = width;
-      chart.blocks = [];
+      gantt.dataset.view = chart.view;
       const axis = document.createElementNS(svgSpace, 'svg');
       axis.setAttribute('class', 'axis');
-      axis.setAttribute('width', width);
-      axis.setAttribute('height', 28);
+      axis.setAttribute('height', axisHeight);
       axis.setAttribute('aria-hidden', 'true');
-      axis.innerHTML = axisMarkup(chart.scale, 27);
       const rows = document.createElementNS(svgSpace, 'svg');
       rows.setAttribute('class', 'rows');
-      rows.setAttribute('width', width);
-      rows.setAttribute('height', derived.count * rowHeight);
       rows.setAttribute('role', 'group');
+      const count = formatCount(derived.count);
       rows.setAttribute(
         'aria-label',
-        `Gantt chart of ${derived.count.toLocaleString('en')} jobs, all done at ` +
-          derived.makespan.toLocaleString('en'),
+        (chart.view === 'jobs' ? `Gantt chart of ${count} jobs` : `Machines A, B and C working on ${count} jobs`) +
+          `, all done at ${formatCount(derived.makespan)}`,
       );
+      rows.setAttribute('height', chart.view === 'jobs' ? derived.count * rowHeight : 3 * machineHeight);
       gantt.append(axis, rows);
+      chart.axis = axis;
       chart.rows = rows;
-      drawVisible();
+      redraw();
+    }
+
+    function formatCount(value) {
+      return value.toLocaleString('en');
+    }
+
+    // Draws the range again at the box's width, keeping the rows' height and so the scroll.
+    function redraw() {
+      const width = gantt.clientWidth;
+      chart.width = width;
+      chart.scale = flowshop.chartScale(width, labelWidth(), chart.from, chart.to);
+      chart.blocks = [];
+      chart.axis.setAttribute('width', width);
+      chart.axis.innerHTML = flowshop.axisMarkup(chart.scale, axisHeight - 1);
+      chart.rows.setAttribute('width', width);
+      const height = chart.rows.getAttribute('height');
+      chart.rows.innerHTML =
+        `<defs><clipPath id="plot-clip"><rect x="${chart.scale.left}" y="0" width="${chart.scale.plot}" ` +
+        `height="${height}"/></clipPath></defs>`;
+      if (chart.view === 'machines') {
+        const markup = flowshop.machineRowsMarkup(plan, chart.scale, machineHeight, 0, true, machineLimit);
+        appendGroup(markup);
+        markCurrent();
+      } else drawVisible();
+      if (onRange) onRange(chart.from, chart.to, whole);
+    }
+
+    function appendGroup(markup) {
+      const group = document.createElementNS(svgSpace, 'g');
+      group.innerHTML = markup.labels + `<g clip-path="url(#plot-clip)">${markup.bars}</g>`;
+      chart.rows.append(group);
+      return group;
     }
 
     // Draws the blocks of rows in view (and one more each side) that are not drawn yet.
     function drawVisible() {
-      if (!chart.rows) return;
-      const scrolled = Math.max(0, gantt.scrollTop - 28);
+      if (!chart.rows || chart.view !== 'jobs') return;
+      const scrolled = Math.max(0, gantt.scrollTop - axisHeight);
       const first = Math.floor(scrolled / rowHeight / blockRows) - 1;
       const last = Math.floor((scrolled + Math.max(gantt.clientHeight, 600)) / rowHeight / blockRows) + 1;
       for (let block = Math.max(first, 0); block <= last && block * blockRows < derived.count; block++)
@@ -112,21 +238,68 @@
     }
 
     function drawBlock(block) {
-      if (chart.blocks[block]) return;
-      const group = document.createElementNS(svgSpace, 'g');
-      group.innerHTML = rowsMarkup(
-        chart.scale,
-        block * blockRows,
-        Math.min((block + 1) * blockRows, derived.count),
-        rowHeight,
-        0,
-        true,
-      );
-      chart.rows.append(group);
-      chart.blocks[block] = group;
+      if (chart.view !== 'jobs' || chart.blocks[block]) return;
+      const rows = [];
+      for (let job = block * blockRows; job < Math.min((block + 1) * blockRows, derived.count); job++) rows.push(job);
+      const markup = flowshop.jobRowsMarkup(plan, chart.scale, rows, rowHeight, block * blockRows * rowHeight, true);
+      chart.blocks[block] = appendGroup(markup);
+      markCurrent();
+    }
+
+    // The bar that takes the focus from Tab.
+    function markCurrent() {
       const [job, machine] = chart.current;
       const current = document.getElementById(`bar-${job}-${machine}`);
       if (current) current.setAttribute('tabindex', '0');
+    }
+
+    // The range from to to, kept within the plan and no narrower than narrowest, then drawn.
+    function show(from, to) {
+      let span = Math.min(Math.max(to - from, narrowest), whole.to - whole.from);
+      if (!(span > 0)) span = whole.to - whole.from;
+      const start = Math.min(Math.max(from, whole.from), whole.to - span);
+      if (start === chart.from && start + span === chart.to) return;
+      chart.from = start;
+      chart.to = start + span;
+      redraw();
+    }
+
+    // Zoomed by factor (below 1 closer), the time at pivot staying where it is.
+    function zoom(factor, pivot = middleInView()) {
+      const share = (pivot - chart.from) / (chart.to - chart.from);
+      const span = (chart.to - chart.from) * factor;
+      show(pivot - share * span, pivot - share * span + span);
+    }
+
+    function pan(time) {
+      show(chart.from + time, chart.to + time);
+    }
+
+    // The time the buttons and keys zoom about: the middle of the bars in view, so that zooming in
+    // keeps them, within the range shown.
+    function middleInView() {
+      let low = Infinity;
+      let high = -Infinity;
+      const jobs = [];
+      if (chart.view === 'jobs') {
+        const first = Math.floor(Math.max(0, gantt.scrollTop - axisHeight) / rowHeight);
+        const last = Math.min(derived.count, first + Math.ceil(gantt.clientHeight / rowHeight));
+        for (let job = first; job < last; job++) jobs.push(job);
+      }
+      for (const job of jobs)
+        for (let machine = 0; machine < 3; machine++) {
+          const start = derived.starts[job * 3 + machine];
+          const end = endTimes[job * 3 + machine];
+          low = Math.min(low, start, end);
+          high = Math.max(high, start, end);
+        }
+      const middle = jobs.length > 0 ? (low + high) / 2 : (chart.from + chart.to) / 2;
+      return Math.min(Math.max(middle, chart.from), chart.to);
+    }
+
+    function timeAt(clientX) {
+      const box = gantt.getBoundingClientRect();
+      return chart.from + (clientX - box.left - chart.scale.left) / chart.scale.unit;
     }
 
     function showTip(bar) {
@@ -138,72 +311,159 @@
       tip.style.top = box.top - around.top - tip.offsetHeight - 4 + 'px';
     }
 
-    // Arrow keys move between a job's bars (left, right) and between jobs (up, down).
-    function moveFocus(keyEvent) {
+    // Keys on the chart: + and − zoom, 0 shows the whole plan. On a bar the arrow keys move between
+    // bars (one row a job: left and right along the job, up and down between jobs; one row a machine:
+    // left and right between jobs, up and down between machines) and Home and End go to the first
+    // and last job; on the chart's box they move the range, and Home and End go to its start and end.
+    function onKey(keyEvent) {
+      if (keyEvent.ctrlKey || keyEvent.metaKey || keyEvent.altKey) return;
+      const zooms = {'+': 0.5, '=': 0.5, '-': 2, _: 2, '−': 2};
+      if (keyEvent.key in zooms) zoom(zooms[keyEvent.key]);
+      else if (keyEvent.key === '0') show(whole.from, whole.to);
+      else if (keyEvent.target.id.startsWith('bar-')) {
+        if (!moveFocus(keyEvent.key)) return;
+      } else if (keyEvent.target === gantt) {
+        const span = chart.to - chart.from;
+        const moves = {ArrowLeft: -span / 10, ArrowRight: span / 10, Home: -Infinity, End: Infinity};
+        if (!(keyEvent.key in moves)) return;
+        const time = moves[keyEvent.key];
+        if (Number.isFinite(time)) pan(time);
+        else if (time < 0) show(whole.from, whole.from + span);
+        else show(whole.to - span, whole.to);
+      } else return;
+      keyEvent.preventDefault();
+    }
+
+    function moveFocus(key) {
+      const byJob = chart.view === 'jobs';
       const moves = {
-        ArrowLeft: [0, -1],
-        ArrowRight: [0, 1],
-        ArrowUp: [-1, 0],
-        ArrowDown: [1, 0],
+        ArrowLeft: byJob ? [0, -1] : [-1, 0],
+        ArrowRight: byJob ? [0, 1] : [1, 0],
+        ArrowUp: byJob ? [-1, 0] : [0, -1],
+        ArrowDown: byJob ? [1, 0] : [0, 1],
         Home: [-Infinity, 0],
         End: [Infinity, 0],
       };
-      if (!(keyEvent.key in moves) || !keyEvent.target.id.startsWith('bar-')) return;
-      keyEvent.preventDefault();
-      const [rows, steps] = moves[keyEvent.key];
-      const job = Math.min(Math.max(chart.current[0] + rows, 0), derived.count - 1);
+      if (!(key in moves)) return false;
+      const [jobs, steps] = moves[key];
+      const job = Math.min(Math.max(chart.current[0] + jobs, 0), derived.count - 1);
       const machine = Math.min(Math.max(chart.current[1] + steps, 0), 2);
-      keyEvent.target.setAttribute('tabindex', '-1');
+      const previous = document.getElementById(`bar-${chart.current[0]}-${chart.current[1]}`);
+      if (previous) previous.setAttribute('tabindex', '-1');
       chart.current = [job, machine];
-      drawBlock(Math.floor(job / blockRows));
-      const next = document.getElementById(`bar-${job}-${machine}`);
-      next.setAttribute('tabindex', '0');
-      next.focus();
+      const next = reveal(job, machine);
+      if (next) {
+        next.setAttribute('tabindex', '0');
+        next.focus();
+      }
+      return true;
     }
 
-    // The whole chart as a file of its own, its rows thin enough to stay under 16,000 pixels.
-    function chartFile() {
-      const width = 1000;
-      const height = Math.max(2, Math.min(rowHeight, Math.floor(16000 / derived.count)));
-      const scale = scaleFor(width);
-      const total = 32 + derived.count * height + 4;
-      const markup =
-        `<svg xmlns="${svgSpace}" width="${width}" height="${total}" viewBox="0 0 ${width} ${total}" ` +
-        'font-family="sans-serif" font-size="12"><style>' +
-        'text{fill:#222}line{stroke:#555}.a{fill:#0072b2}.b{fill:#e69f00}.c{fill:#009e73}' +
-        'text.on-a{fill:#fff}text.on-b,text.on-c{fill:#000}</style>' +
-        `<rect width="${width}" height="${total}" fill="#fff"/>` +
-        axisMarkup(scale, 28) +
-        rowsMarkup(scale, 0, derived.count, height, 32, false) +
-        '</svg>';
-      return {markup, width, height: total};
+    // The bar of job on machine, brought into the range and drawn.
+    function reveal(job, machine) {
+      const start = derived.starts[job * 3 + machine];
+      const end = endTimes[job * 3 + machine];
+      const low = Math.min(start, end);
+      const high = Math.max(start, end);
+      const span = chart.to - chart.from;
+      if (low < chart.from || high > chart.to) {
+        if (high - low <= span) show((low + high) / 2 - span / 2, (low + high) / 2 + span / 2);
+        else show(low, high);
+      }
+      if (chart.view === 'jobs') drawBlock(Math.floor(job / blockRows));
+      // One row a machine: zoomed in about the bar until it is drawn as a bar of its own.
+      for (let tries = 0; tries < 40 && !document.getElementById(`bar-${job}-${machine}`); tries++) {
+        if (chart.to - chart.from <= narrowest) break;
+        zoom(0.5, (low + high) / 2);
+      }
+      return document.getElementById(`bar-${job}-${machine}`);
     }
 
-    // The chart as an SVG file, and (to then, once drawn) as a PNG file.
-    function svgFile() {
-      return new Blob([chartFile().markup], {type: 'image/svg+xml'});
+    // The wheel with Ctrl zooms about the pointer; a sideways wheel (or with Shift) moves the range.
+    function onWheel(wheelEvent) {
+      const lines = wheelEvent.deltaMode === 1 ? 16 : wheelEvent.deltaMode === 2 ? gantt.clientWidth : 1;
+      if (wheelEvent.ctrlKey) {
+        wheelEvent.preventDefault();
+        zoom(Math.exp(wheelEvent.deltaY * lines * 0.002), timeAt(wheelEvent.clientX));
+        return;
+      }
+      const sideways = wheelEvent.shiftKey ? wheelEvent.deltaY : wheelEvent.deltaX;
+      if (Math.abs(sideways) <= Math.abs(wheelEvent.shiftKey ? 0 : wheelEvent.deltaY)) return;
+      wheelEvent.preventDefault();
+      pan((sideways * lines) / chart.scale.unit);
     }
 
-    function pngFile(then) {
-      const file = chartFile();
-      const picture = new Image();
-      const url = URL.createObjectURL(new Blob([file.markup], {type: 'image/svg+xml'}));
-      picture.onload = () => {
-        const canvas = document.createElement('canvas');
-        canvas.width = file.width;
-        canvas.height = file.height;
-        canvas.getContext('2d').drawImage(picture, 0, 0);
-        URL.revokeObjectURL(url);
-        canvas.toBlob(then, 'image/png');
-      };
-      picture.src = url;
+    // A drag moves the range (and a mouse's drag scrolls the rows); two fingers pinch to zoom.
+    function onPointer(pointerEvent) {
+      const {pointers} = chart;
+      const point = {x: pointerEvent.clientX, y: pointerEvent.clientY, mouse: pointerEvent.pointerType !== 'touch'};
+      if (pointerEvent.type === 'pointerdown') {
+        if (pointerEvent.button !== 0) return;
+        pointers.set(pointerEvent.pointerId, point);
+        try {
+          gantt.setPointerCapture(pointerEvent.pointerId);
+        } catch {}
+        return;
+      }
+      const last = pointers.get(pointerEvent.pointerId);
+      if (!last) return;
+      if (pointerEvent.type !== 'pointermove') {
+        pointers.delete(pointerEvent.pointerId);
+        return;
+      }
+      if (pointers.size === 1) {
+        if (point.x !== last.x) pan((last.x - point.x) / chart.scale.unit);
+        if (point.mouse) gantt.scrollTop -= point.y - last.y;
+      } else if (pointers.size === 2) {
+        const [other] = [...pointers].filter(([id]) => id !== pointerEvent.pointerId).map(([, held]) => held);
+        const before = Math.abs(last.x - other.x);
+        const after = Math.abs(point.x - other.x);
+        if (before > 10 && after > 10) zoom(before / after, timeAt((last.x + other.x) / 2));
+      }
+      pointers.set(pointerEvent.pointerId, point);
+    }
+
+    // The page's events on the chart's box.
+    function handle(anEvent) {
+      if (anEvent.type === 'keydown') onKey(anEvent);
+      else if (anEvent.type === 'wheel') onWheel(anEvent);
+      else if (anEvent.type.startsWith('pointer')) onPointer(anEvent);
+    }
+
+    function setView(shown) {
+      if (shown === chart.view) return;
+      chart.view = shown;
+      gantt.scrollTop = 0;
+      drawChart();
     }
 
     // After a resize: drawn again when the width changed.
     function resized() {
-      if (gantt.clientWidth !== chart.width) drawChart();
+      if (gantt.clientWidth !== chart.width) redraw();
     }
 
-    return {ordered, endTimes, derived, draw: drawChart, resized, drawVisible, showTip, moveFocus, svgFile, pngFile};
+    // For print: every row of the chart drawn.
+    function drawAll() {
+      for (let block = 0; block * blockRows < derived.count; block++) drawBlock(block);
+    }
+
+    return {
+      ordered,
+      endTimes,
+      derived,
+      draw: drawChart,
+      resized,
+      drawVisible,
+      drawAll,
+      showTip,
+      handle,
+      setView,
+      view: () => chart.view,
+      range: () => ({from: chart.from, to: chart.to}),
+      show,
+      zoom: factor => zoom(factor),
+      fit: () => show(whole.from, whole.to),
+      pan: share => pan((chart.to - chart.from) * share),
+    };
   };
 })((self.flowshop = self.flowshop || {}));

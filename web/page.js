@@ -1,6 +1,6 @@
 // flowshop's page: runs data.txt in the engine's Web Worker and shows its output, summary, chart and table.
-// It reads what derive.js, chart.js, table.js and runs.js put in the namespace `flowshop` the page's
-// scripts share.
+// It reads what derive.js, chart.js, files.js, table.js and runs.js put in the namespace `flowshop` the
+// page's scripts share.
 'use strict';
 
 (function (flowshop) {
@@ -44,6 +44,18 @@
     'chart-section',
     'save-svg',
     'save-png',
+    'view-jobs',
+    'view-machines',
+    'zoom-in',
+    'zoom-out',
+    'zoom-fit',
+    'pan-earlier',
+    'pan-later',
+    'range',
+    'range-from',
+    'range-to',
+    'save-scope',
+    'save-csv',
     'tip',
     'gantt',
     'times-section',
@@ -61,9 +73,11 @@
   for (const id of elementIds) elements[id] = document.getElementById(id);
 
   // What the status says, for scripts and tests as data-state on #status: starting (in index.html),
-  // working, done (with data-exit, the exit status), waiting (for Run), stopped or failed (the engine).
+  // working, done (with data-exit, the exit status), waiting (for Run), stopped, failed (the engine) or
+  // refused (a file refused took the data shown with it).
+  // said: text, or a node of text and the exit status.
   function setStatus(said, state) {
-    elements.status.textContent = said;
+    elements.status.replaceChildren(said);
     elements.status.dataset.state = state;
   }
 
@@ -176,12 +190,7 @@
         if (current) return;
         showOutput(outcome);
         elements.status.dataset.exit = answer.status;
-        setStatus(
-          'Exit status ' +
-            answer.status +
-            (answer.status === 0 ? ': the run succeeded.' : ': the run failed; the report is below.'),
-          'done',
-        );
+        setStatus(statusWords(answer), 'done');
       });
     }
   }
@@ -232,9 +241,32 @@
     return new TextDecoder().decode(bytes).replace(/\r\n/g, '\n');
   }
 
+  // What a run did, in a planner's words first; then, smaller, the exit status the console tool ends with.
+  function statusWords(answer) {
+    const figures = answer.figures || {};
+    const count = figures.endTimes ? figures.endTimes.length / 3 : 0;
+    let said;
+    if (answer.status === 0 && count === 0) said = 'No jobs to plan: the data holds no numbers.';
+    else if (answer.status === 0)
+      said = `Planned ${formatCount(count)} job${count === 1 ? '' : 's'}; all done at ${formatCount(
+        flowshop.derive(figures.ordered, figures.endTimes).makespan,
+      )}.`;
+    else if (figures.error) said = `Line ${figures.error.line} has something that is not a whole number.`;
+    else said = 'The run failed: ' + (asShown(answer.err).trim().split('\n').pop() || 'no report') + '';
+    const exit = document.createElement('small');
+    exit.className = 'exit';
+    exit.textContent =
+      answer.status === 0
+        ? 'Exit status 0, as the console tool ends.'
+        : `Exit status ${answer.status}, as the console tool ends; its report is below.`;
+    const words = document.createDocumentFragment();
+    words.append(said + ' ', exit);
+    return words;
+  }
+
   // The console's bytes: the tables (or the report) and the text chart, which starts after the
   // first blank line. outcome: the run's status, output size, report (err), the output's first
-  // bytes (kept) and the data it ran.
+  // bytes (kept) and the data it ran; null for none.
   function showOutput(outcome) {
     elements.output.textContent = '';
     elements['text-chart'].textContent = '';
@@ -242,6 +274,10 @@
     elements.saving.textContent = '';
     offered = null;
     show(elements.note, false);
+    if (!outcome) {
+      elements.save.disabled = elements.copy.disabled = true;
+      return;
+    }
     // Shown from the first answer on, so that nothing below the results moves as they come.
     show(elements['output-section'], true);
     let part = outcome.kept;
@@ -320,8 +356,21 @@
     const derived = flowshop.derive(figures.ordered, figures.endTimes);
     showSummary(figures.ordered, derived);
     if (derived.count === 0) return;
-    chart = flowshop.ganttChart(elements.gantt, elements.tip, figures.ordered, figures.endTimes, derived);
+    chart = flowshop.ganttChart(elements.gantt, elements.tip, figures.ordered, figures.endTimes, derived, {
+      view: elements['view-machines'].checked ? 'machines' : 'jobs',
+      onRange: showRange,
+    });
     chart.draw();
+  }
+
+  // The range the chart shows, in its two boxes (whole numbers where they are whole).
+  function showRange(from, to, whole) {
+    const rounded = time => String(Math.round(time * 100) / 100);
+    elements['range-from'].value = rounded(from);
+    elements['range-to'].value = rounded(to);
+    elements['range-from'].min = elements['range-to'].min = whole.from;
+    elements['range-from'].max = elements['range-to'].max = whole.to;
+    elements['zoom-fit'].disabled = from <= whole.from && to >= whole.to;
   }
 
   // Whether Bytes start with UTF-8's byte-order mark, which the tool reads as part of a number.
@@ -497,13 +546,18 @@
     try {
       bytes = new Uint8Array(await file.arrayBuffer());
     } catch (failure) {
-      elements.loaded.textContent = `${file.name} could not be read: ${failure.message || failure}`;
+      refused(`${file.name} could not be read: ${failure.message || failure}`);
       return;
     }
-    if (bytes.subarray(0, 1024).includes(0)) {
-      elements.loaded.textContent =
-        `${file.name} is not a text file: its first bytes hold NUL bytes. Open a text ` +
-        'file with three numbers a line.';
+    const utf16 = (bytes[0] === 0xff && bytes[1] === 0xfe) || (bytes[0] === 0xfe && bytes[1] === 0xff);
+    if (utf16 || bytes.subarray(0, 1024).includes(0)) {
+      refused(
+        utf16
+          ? `${file.name} is in UTF-16, which the console tool cannot read. Save it as UTF-8 or ANSI text in ` +
+              'your editor (Save as, then Encoding), and open it again.'
+          : `${file.name} is not a text file: its first bytes hold NUL bytes. Open a text file with three ` +
+              'numbers a line.',
+      );
       return;
     }
     elements.data.value = new TextDecoder('utf-8', {ignoreBOM: true}).decode(bytes);
@@ -514,6 +568,25 @@
       said += ' The file starts with a byte-order mark, which the console tool reads as part of the first number.';
     elements.loaded.textContent = said;
     edited(false);
+  }
+
+  // A file refused: said in place of what was said of the last one. A file's text shown before goes,
+  // and its results with it; typed data stays, with its results.
+  function refused(said) {
+    elements.loaded.textContent = said;
+    if (!loadedBytes) return;
+    loadedBytes = null;
+    delete elements.loaded.dataset.opened;
+    clearTimeout(liveTimer);
+    stopRun();
+    shownFrom = null;
+    updateStale();
+    elements.data.value = '';
+    showFigures(null);
+    showTimes();
+    showOutput(null);
+    show(elements['output-section'], false);
+    setStatus('No results: open a text file, or type the jobs.', 'refused');
   }
 
   // After an edit or a load: run after a pause when the data is small enough, else wait for Run.
@@ -538,12 +611,39 @@
   elements.stop.addEventListener('click', stopPressed);
   elements.save.addEventListener('click', save);
   elements.copy.addEventListener('click', copy);
+  // The chart as a file: its view, the whole plan or the times in view.
+  function chartFile() {
+    const range = elements['save-scope'].value === 'view' ? chart.range() : null;
+    return flowshop.chartFile(chart, chart.view(), range);
+  }
   elements['save-svg'].addEventListener('click', () => {
-    if (chart) download(chart.svgFile(), 'flowshop-chart.svg');
+    if (chart) download(flowshop.svgFile(chartFile()), 'flowshop-chart.svg');
   });
   elements['save-png'].addEventListener('click', () => {
-    if (chart) chart.pngFile(png => download(png, 'flowshop-chart.png'));
+    if (chart) flowshop.pngFile(chartFile(), png => png && download(png, 'flowshop-chart.png'));
   });
+  elements['save-csv'].addEventListener('click', () => {
+    if (chart)
+      download(new Blob([flowshop.timesCsv(chart.ordered, chart.endTimes)], {type: 'text/csv'}), 'flowshop-times.csv');
+  });
+  for (const view of ['view-jobs', 'view-machines'])
+    elements[view].addEventListener('change', () => chart && chart.setView(elements[view].value));
+  elements['zoom-in'].addEventListener('click', () => chart && chart.zoom(0.5));
+  elements['zoom-out'].addEventListener('click', () => chart && chart.zoom(2));
+  elements['zoom-fit'].addEventListener('click', () => chart && chart.fit());
+  elements['pan-earlier'].addEventListener('click', () => chart && chart.pan(-0.5));
+  elements['pan-later'].addEventListener('click', () => chart && chart.pan(0.5));
+  elements.range.addEventListener('submit', submitted => {
+    submitted.preventDefault();
+    const from = Number(elements['range-from'].value);
+    const to = Number(elements['range-to'].value);
+    if (chart && elements['range-from'].value !== '' && elements['range-to'].value !== '')
+      chart.show(Math.min(from, to), Math.max(from, to));
+  });
+  // On paper the chart has every row.
+  const printing = () => chart && chart.drawAll();
+  window.addEventListener('beforeprint', printing);
+  matchMedia('print').addEventListener('change', media => media.matches && printing());
   elements.file.addEventListener('change', () => load(elements.file.files[0]));
   elements.data.addEventListener('input', () => edited(true));
   elements.data.addEventListener('scroll', followScroll);
@@ -560,7 +660,8 @@
     },
     {passive: true},
   );
-  elements.gantt.addEventListener('keydown', keyEvent => chart && chart.moveFocus(keyEvent));
+  for (const kind of ['keydown', 'pointerdown', 'pointermove', 'pointerup', 'pointercancel', 'wheel'])
+    elements.gantt.addEventListener(kind, chartEvent => chart && chart.handle(chartEvent), {passive: false});
   for (const kind of ['mouseover', 'focusin'])
     elements.gantt.addEventListener(kind, pointed => {
       if (chart && pointed.target.id && pointed.target.id.startsWith('bar-')) chart.showTip(pointed.target);

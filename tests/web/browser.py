@@ -22,10 +22,11 @@ import scenarios_problems
 import scenarios_results
 import scenarios_runs
 import scenarios_site
+import scenarios_views
 from driver import Page
 
 SCENARIOS = {}
-for module in (scenarios_input, scenarios_problems, scenarios_results, scenarios_runs, scenarios_site):
+for module in (scenarios_input, scenarios_problems, scenarios_results, scenarios_runs, scenarios_site, scenarios_views):
     for name, scenario in module.SCENARIOS.items():
         if name in SCENARIOS:
             raise SystemExit(f"{module.__name__} names the scenario {name}, which another module has")

@@ -13,6 +13,12 @@ from selenium.webdriver.support.ui import WebDriverWait
 TIMEOUT = 60
 
 
+# The status's second line, the console tool's exit status, after a run that succeeded or failed.
+SUCCEEDED = "Exit status 0, as the console tool ends."
+FAILED = "Exit status 1, as the console tool ends; its report is below."
+EXAMPLE_DONE = "Planned 5 jobs; all done at 36.\n" + SUCCEEDED
+
+
 def as_shown(data):
     """Bytes as the page shows them: a CR LF line end is one line break."""
     return data.decode().replace("\r\n", "\n")

@@ -6,7 +6,7 @@ import os
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
-from driver import as_shown, expect
+from driver import EXAMPLE_DONE, SUCCEEDED, as_shown, expect
 
 
 def example(page):
@@ -18,7 +18,7 @@ def example(page):
     expect("first stop", page.driver.switch_to.active_element.get_attribute("id"), "data")
     keys.send_keys(Keys.TAB).perform()
     expect("second stop", page.driver.switch_to.active_element.get_attribute("id"), "run")
-    expect("status", page.run(lambda: keys.send_keys(Keys.ENTER).perform()), "Exit status 0: the run succeeded.")
+    expect("status", page.run(lambda: keys.send_keys(Keys.ENTER).perform()), EXAMPLE_DONE)
     expect("output", page.shown(), as_shown(page.case("example", "stdout")))
 
 
@@ -26,7 +26,7 @@ def file_picker(page):
     # A file opened through the picker runs with its exact bytes (CR LF and all).
     page.open_file(os.path.join(page.cases, "signs-hex-and-blank-tail", "data.txt"))
     page.wait_for("the output", lambda: page.shown() == as_shown(page.case("signs-hex-and-blank-tail", "stdout")))
-    expect("status", page.element("status").text, "Exit status 0: the run succeeded.")
+    expect("status", page.element("status").text.endswith("\n" + SUCCEEDED), True)
 
 
 def drop(page):

@@ -6,7 +6,7 @@ import re
 
 from selenium.webdriver.common.keys import Keys
 
-from driver import as_shown, expect
+from driver import FAILED, SUCCEEDED, as_shown, expect
 
 
 def bad_number(page):
@@ -16,7 +16,7 @@ def bad_number(page):
     data = "1 2 3\n4 5 6\n7 8 2,5\n"
     page.type_data(data)
     status = page.run(lambda: page.element("data").send_keys(Keys.CONTROL, Keys.ENTER))
-    expect("status", status, "Exit status 1: the run failed; the report is below.")
+    expect("status", status, "Line 3 has something that is not a whole number.\n" + FAILED)
     page.wait_for("the problem", lambda: page.element("problem").is_displayed())
     expect("problem", page.element("problem").text, "Line 3, column 5: 2,5 is not a whole number.")
     expect("token", page.script("return document.querySelector('#problem code').textContent"), "2,5")
@@ -41,7 +41,7 @@ def bad_number(page):
     expect("marked line", page.script("return document.querySelector('#backdrop mark').textContent"), "7 8 9a ")
     page.element("data").send_keys(Keys.CONTROL, Keys.END, Keys.NULL, Keys.UP, Keys.UP, Keys.END, Keys.BACKSPACE)
     page.wait_for("put right", lambda: page.state() == "done" and page.exit_status() == 0)
-    expect("status put right", page.element("status").text, "Exit status 0: the run succeeded.")
+    expect("status put right", page.element("status").text.endswith("\n" + SUCCEEDED), True)
     expect("mark", page.script("return document.querySelector('#backdrop mark')"), None)
     expect("problem shown", page.element("problem").is_displayed(), False)
 
@@ -85,7 +85,7 @@ def line_notes(page):
             "Line 3 has more than three numbers: job 2 takes the first three, and the rest of the line " "is ignored.",
         ],
     )
-    expect("status", page.element("status").text, "Exit status 0: the run succeeded.")
+    expect("status", page.element("status").text, "Planned 3 jobs; all done at 28.\n" + SUCCEEDED)
 
 
 def engine_fault(page):
@@ -118,7 +118,11 @@ def failure_state(page):
     page.element("copy").click()
     page.wait_for("copied", lambda: page.element("copied").text == "Report copied.")
     expect("copied report", page.copied(), err.decode())
-    expect("status after copying", page.element("status").text, "Exit status 1: the run failed; the report is below.")
+    expect(
+        "status after copying",
+        page.element("status").text,
+        "Line 2 has something that is not a whole number.\n" + FAILED,
+    )
     # The same file opened again after an edit is read again.
     path = os.path.join(page.cases, "zero-times", "data.txt")
     page.open_file(path)

@@ -9,7 +9,7 @@ import xml.etree.ElementTree as ElementTree
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
-from driver import as_shown, expect
+from driver import EXAMPLE_DONE, SUCCEEDED, as_shown, expect
 from planned import plan
 
 
@@ -113,7 +113,7 @@ def chart(page):
     expect("bars in the SVG file", len(bars), 15)
     png = page.saved("save-png", "flowshop-chart.png")
     expect("PNG signature", png[:8], b"\x89PNG\r\n\x1a\n")
-    expect("PNG size", struct.unpack(">II", png[16:24]), (1000, 32 + 5 * 20 + 4))
+    expect("PNG size", struct.unpack(">II", png[16:24]), (1000, 76 + 32 + 5 * 16 + 8))
 
 
 def large(page):
@@ -128,7 +128,7 @@ def large(page):
         file.write(data)
     page.open_file(path)
     page.wait_for("waiting for Run", lambda: page.state() == "waiting")
-    expect("status", page.run(lambda: page.element("run").click()), "Exit status 0: the run succeeded.")
+    status = page.run(lambda: page.element("run").click())
     shown = page.shown()
     part = len(shown.replace("\n", "\r\n"))
     if not (0 < part <= 1 << 20 and as_shown(whole).startswith(shown) and shown.endswith("\n")):
@@ -143,6 +143,7 @@ def large(page):
     expect("saved bytes", page.saved(), whole)
     planned, _ = plan(data)
     expect("makespan", page.element("makespan").text, f"All jobs done at {planned[-1][1][2][1]:,}.")
+    expect("status", status, f"Planned 3,000 jobs; all done at {planned[-1][1][2][1]:,}.\n" + SUCCEEDED)
     # The table holds the rows in view and a margin, and tells the whole count (two header rows).
     expect("table rows", page.element("times").get_attribute("aria-rowcount"), str(3000 + 2))
     drawn = page.script("return document.querySelectorAll('#times tbody tr[aria-rowindex]').length")
@@ -173,7 +174,7 @@ def copy(page):
         page.element("copy").click()
         page.wait_for("copied", lambda: page.element("copied").text == "Output copied.")
         expect(f"copied text, writing {write}", page.copied(), want)
-        expect("status after copying", page.element("status").text, "Exit status 0: the run succeeded.")
+        expect("status after copying", page.element("status").text, EXAMPLE_DONE)
         page.script("document.getElementById('copied').textContent = '';")
 
 

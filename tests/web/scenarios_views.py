@@ -1,0 +1,512 @@
+#!/usr/bin/python3
+"""The page's views of a plan in headless chromium: the chart's zoom and its view of one row a
+machine, the saved chart and table, the colours' contrast, paper, the status's words and refused
+files. One scenario per call, driven by browser.py's Page.
+
+Each is its own ctest test through browser.py, which names them.
+"""
+import base64
+import os
+import random
+import struct
+import xml.etree.ElementTree as ElementTree
+
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.keys import Keys
+
+from driver import EXAMPLE_DONE, FAILED, SUCCEEDED, expect
+from planned import plan
+
+SVG = "{http://www.w3.org/2000/svg}"
+
+
+def jobs_file(page, name, jobs, seed, most=9):
+    """A data file of jobs random jobs (times 1 to most) in the work folder, opened and run."""
+    draw = random.Random(seed)
+    data = b"".join(b"%d %d %d\n" % tuple(draw.randint(1, most) for _ in range(3)) for _ in range(jobs))
+    path = os.path.join(page.work, name)
+    with open(path, "wb") as file:
+        file.write(data)
+    page.open_file(path)
+    if len(data) > 8192:
+        page.wait_for("waiting for Run", lambda: page.state() == "waiting")
+        page.run(lambda: page.element("run").click())
+    else:
+        page.wait_for_status()
+    return data
+
+
+def view_state(page):
+    """The range the chart shows (its boxes), its scale from the axis, and its bars in the DOM."""
+    return page.script(
+        "const ticks = [...document.querySelectorAll('#gantt .axis text')].slice(1).map("
+        "    label => [Number(label.textContent), Number(label.getAttribute('x'))]);"
+        "const bars = [...document.querySelectorAll('#gantt rect.bar[id]')].map(bar => [bar.id,"
+        "    Number(bar.getAttribute('x')), Number(bar.getAttribute('width'))]);"
+        "return {from: Number(document.getElementById('range-from').value),"
+        "    to: Number(document.getElementById('range-to').value), ticks, bars,"
+        "    wide: document.getElementById('gantt').scrollWidth > document.getElementById('gantt').clientWidth};"
+    )
+
+
+def check_scale(state, planned, what):
+    """Every bar drawn where the axis puts its times: x and width from the ticks' scale."""
+    ticks = state["ticks"]
+    if len(ticks) < 2:
+        raise AssertionError(f"{what}: the axis has fewer than two ticks: {ticks}")
+    unit = (ticks[-1][1] - ticks[0][1]) / (ticks[-1][0] - ticks[0][0])
+    origin = ticks[0][1] - ticks[0][0] * unit
+    if not state["from"] <= ticks[0][0] and ticks[-1][0] <= state["to"]:
+        raise AssertionError(f"{what}: ticks {ticks} outside {state['from']} to {state['to']}")
+    span = state["to"] - state["from"]
+    for bar, x, width in state["bars"]:
+        row, machine = (int(part) for part in bar.split("-")[1:])
+        start, end = planned[row][1][machine]
+        if start < state["from"] - span or end > state["to"] + span:
+            continue  # far out of view: kept within a plot's width of it
+        if abs(x - (origin + start * unit)) > 1e-3 or abs(width - (end - start) * unit) > 1e-3:
+            raise AssertionError(f"{what}: {bar} ({start} to {end}) drawn from {x}, {width} wide, {unit} a unit")
+    return unit
+
+
+def chart_keys(page, *keys):
+    ActionChains(page.driver).send_keys(*keys).perform()
+
+
+def zoom(page):
+    # The chart zooms and moves by buttons, keys, the wheel with Ctrl, a drag and a pinch, always
+    # drawing each bar where its axis says, and never wider than its box.
+    page.driver.set_window_size(1280, 1000)
+    data = jobs_file(page, "forty.txt", 40, 40)
+    planned = plan(data)[0]
+    makespan = planned[-1][1][2][1]
+    state = view_state(page)
+    expect("range at first", (state["from"], state["to"]), (0, makespan))
+    expect("sideways scroll at 1280 px", state["wide"], False)
+    check_scale(state, planned, "the whole plan")
+    page.element("zoom-in").click()
+    state = view_state(page)
+    expect("zoomed in by the button", round(state["to"] - state["from"], 6), makespan / 2)
+    fine = check_scale(state, planned, "zoomed in")
+    page.element("zoom-fit").click()
+    expect("whole plan again", (view_state(page)["from"], view_state(page)["to"]), (0, makespan))
+    # Keys on the chart's box: + zooms, the right arrow moves a tenth on, End goes to the end, 0 fits.
+    page.script("document.getElementById('gantt').focus()")
+    chart_keys(page, "+")
+    state = view_state(page)
+    expect("+ halves the range", round(state["to"] - state["from"], 6), makespan / 2)
+    start = state["from"]
+    chart_keys(page, Keys.ARROW_RIGHT)
+    expect("right arrow", round(view_state(page)["from"] - start, 6), round(makespan / 20, 6))
+    chart_keys(page, Keys.END)
+    expect("End", view_state(page)["to"], makespan)
+    chart_keys(page, Keys.HOME)
+    expect("Home", view_state(page)["from"], 0)
+    chart_keys(page, "-")
+    expect("− doubles the range", (view_state(page)["from"], view_state(page)["to"]), (0, makespan))
+    chart_keys(page, "+", "+", "0")
+    expect("0 fits", (view_state(page)["from"], view_state(page)["to"]), (0, makespan))
+    # A range typed in.
+    for box, value in (("range-from", "10"), ("range-to", "30")):
+        page.element(box).clear()
+        page.element(box).send_keys(value)
+    page.element("range-to").send_keys(Keys.ENTER)
+    state = view_state(page)
+    expect("typed range", (state["from"], state["to"]), (10, 30))
+    check_scale(state, planned, "10 to 30")
+    # The wheel with Ctrl, over the chart, zooms about the pointer: the time under it stays.
+    box = page.script("const box = document.getElementById('gantt').getBoundingClientRect(); return [box.x, box.y]")
+    point = {"x": box[0] + 400, "y": box[1] + 100}
+    before = time_at(page, point["x"])
+    page.driver.execute_cdp_cmd(
+        "Input.dispatchMouseEvent",
+        {"type": "mouseWheel", "deltaX": 0, "deltaY": -300, "modifiers": 2, **point},
+    )
+    page.wait_for("the wheel's zoom", lambda: view_state(page)["to"] - view_state(page)["from"] < 20)
+    if abs(time_at(page, point["x"]) - before) > 0.05:
+        raise AssertionError(
+            f"the wheel's zoom moved the time under the pointer: {before} to {time_at(page, point['x'])}"
+        )
+    check_scale(view_state(page), planned, "after the wheel")
+    # A drag to the left moves on in time, by the distance over the scale.
+    state = view_state(page)
+    unit = check_scale(state, planned, "before the drag")
+    ActionChains(page.driver).move_to_element_with_offset(page.element("gantt"), 0, 0).click_and_hold().move_by_offset(
+        -100, 0
+    ).release().perform()
+    moved = view_state(page)
+    if abs(moved["from"] - state["from"] - 100 / unit) > 0.02:
+        raise AssertionError(f"a drag of 100 px moved from {state['from']} to {moved['from']} at {unit} a unit")
+    # Two fingers moving apart zoom in.
+    page.element("zoom-fit").click()
+    page.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+    y = box[1] + 100
+    for kind, spread in (("touchStart", 50), ("touchMove", 100), ("touchMove", 200), ("touchEnd", 200)):
+        points = (
+            [] if kind == "touchEnd" else [{"x": box[0] + 500 - spread, "y": y}, {"x": box[0] + 500 + spread, "y": y}]
+        )
+        page.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+    state = view_state(page)
+    if not state["to"] - state["from"] < makespan / 3:
+        raise AssertionError(f"a pinch did not zoom in: {state['from']} to {state['to']} of {makespan}")
+    check_scale(state, planned, "after the pinch")
+    expect("sideways scroll, zoomed", state["wide"], False)
+    if fine <= 0:
+        raise AssertionError("no scale")
+
+
+def time_at(page, client_x):
+    """The time the axis puts at a point of the window."""
+    return page.script(
+        "const ticks = [...document.querySelectorAll('#gantt .axis text')].slice(1);"
+        "const box = document.querySelector('#gantt .axis').getBoundingClientRect();"
+        "const [a, b] = [ticks[0], ticks[ticks.length - 1]].map(tick => [Number(tick.textContent),"
+        "    Number(tick.getAttribute('x'))]);"
+        "return a[0] + (arguments[0] - box.left - a[1]) * (b[0] - a[0]) / (b[1] - a[1]);",
+        client_x,
+    )
+
+
+def machines(page):
+    # One row a machine: each job's block on its machine's row, labelled with its number, where the
+    # reference puts it; the arrow keys move along a machine and between machines. 3000 jobs start
+    # as bands of busy time and show numbered blocks once zoomed in.
+    page.element("view-machines").click()
+    planned = plan(page.case("example", "data.txt"))[0]
+    state = view_state(page)
+    check_scale(state, planned, "one row a machine")
+    expect("blocks", len(state["bars"]), 15)
+    rows = page.script(
+        "return [...document.querySelectorAll('#gantt rect.bar')].map(bar => [bar.dataset.machine,"
+        "    Number(bar.getAttribute('y'))]);"
+    )
+    ys = {letter: {y for machine, y in rows if machine == letter} for letter in "ABC"}
+    if any(len(ys[letter]) != 1 for letter in "ABC") or not min(ys["A"]) < min(ys["B"]) < min(ys["C"]):
+        raise AssertionError(f"the machines' rows: {ys}")
+    labels = page.script("return [...document.querySelectorAll('#gantt text.on-bar')].map(label => label.textContent)")
+    expect("labels", sorted(labels), sorted(str(number) for number, _ in planned for _ in range(3)))
+    page.script("document.getElementById('bar-0-0').focus()")
+    for key, tip in (
+        (Keys.ARROW_RIGHT, "Job 1 on machine A: from 6 to 9."),
+        (Keys.ARROW_DOWN, "Job 1 on machine B: from 12 to 18."),
+        (Keys.END, "Job 3 on machine B: from 25 to 27."),
+        (Keys.ARROW_LEFT, "Job 2 on machine B: from 23 to 25."),
+    ):
+        chart_keys(page, key)
+        expect("tip", page.element("tip").text, tip)
+    data = jobs_file(page, "large.txt", 3000, 3000)
+    planned = plan(data)[0]
+    expect("view kept", page.script("return document.getElementById('gantt').dataset.view"), "machines")
+    bands = page.script("return document.querySelectorAll('#gantt rect.band').length")
+    if not 0 < bands < 3 * 3000:
+        raise AssertionError(f"3000 jobs at first: {bands} bands")
+    page.script("document.getElementById('gantt').focus()")
+    for _ in range(8):
+        chart_keys(page, "+")
+    state = view_state(page)
+    if not state["bars"]:
+        raise AssertionError(f"zoomed to {state['from']} to {state['to']}: no block of its own")
+    check_scale(state, planned, "3000 jobs zoomed in")
+    labels = page.script("return [...document.querySelectorAll('#gantt text.on-bar')].map(label => label.textContent)")
+    if not labels:
+        raise AssertionError("3000 jobs zoomed in: no block labelled")
+    os.makedirs(page.shots, exist_ok=True)
+    page.script("document.getElementById('chart-section').scrollIntoView()")
+    page.driver.save_screenshot(os.path.join(page.shots, "machines-3000.png"))
+    page.element("view-jobs").click()
+    page.script("const gantt = document.getElementById('gantt'); gantt.scrollTop = 1000 * 20;")
+    page.element("zoom-fit").click()
+    page.element("range-from").clear()
+    page.element("range-from").send_keys(str(planned[1000][1][0][0]))
+    page.element("range-to").clear()
+    page.element("range-to").send_keys(str(planned[1030][1][2][1]), Keys.ENTER)
+    page.driver.save_screenshot(os.path.join(page.shots, "jobs-3000-zoomed.png"))
+    check_scale(view_state(page), planned, "3000 jobs, one row a job, zoomed in")
+
+
+def saved_png(page, button="save-png"):
+    """The PNG saved, its size, and a few of its pixels' colours drawn back in the page."""
+    name = os.path.join(page.downloads, "flowshop-chart.png")
+    if os.path.exists(name):
+        os.remove(name)
+    png = page.saved(button, "flowshop-chart.png")
+    expect("PNG signature", png[:8], b"\x89PNG\r\n\x1a\n")
+    size = struct.unpack(">II", png[16:24])
+    colours = page.driver.execute_async_script(
+        "const done = arguments[1];"
+        "const bytes = Uint8Array.from(atob(arguments[0]), c => c.charCodeAt(0));"
+        "createImageBitmap(new Blob([bytes], {type: 'image/png'})).then(picture => {"
+        "  const canvas = new OffscreenCanvas(picture.width, Math.min(picture.height, 400));"
+        "  const context = canvas.getContext('2d'); context.drawImage(picture, 0, 0);"
+        "  const pixels = context.getImageData(0, 0, canvas.width, canvas.height).data;"
+        "  const seen = new Set();"
+        "  for (let at = 0; at < pixels.length; at += 4)"
+        "    seen.add(pixels[at] << 16 | pixels[at + 1] << 8 | pixels[at + 2]);"
+        "  done([...seen]);"
+        "}, failure => done(String(failure)));",
+        base64.b64encode(png).decode(),
+    )
+    return size, set(colours)
+
+
+def export(page):
+    # The saved SVG has a title, the finish time, the legend and a label per job, in either view;
+    # the PNG is drawn (its bars' colours are in its pixels) and stays within 16,000 pixels a side at
+    # 3000 jobs. The times in view save only the jobs in that range.
+    picture = ElementTree.fromstring(page.saved("save-svg", "flowshop-chart.svg"))
+    texts = [text.text for text in picture.iter(SVG + "text")]
+    expect("title", texts[0], "flowshop: 5 jobs on machines A, B and C, one row a job")
+    expect("finish", texts[1], "All jobs done at 36.")
+    for legend in ("machine A", "machine B", "machine C"):
+        if legend not in texts:
+            raise AssertionError(f"the legend lacks {legend}: {texts}")
+    expect(
+        "job labels", [text for text in texts if text.startswith("Job ")], ["Job 4", "Job 1", "Job 5", "Job 2", "Job 3"]
+    )
+    size, colours = saved_png(page)
+    expect("PNG size", size, (1000, 76 + 32 + 5 * 16 + 8))
+    bars = {0x3A86D4, 0xC46C00, 0x24946A}
+    if not bars <= colours or not any(sum(divmod(colour, 1 << 16)) < 80 for colour in colours):
+        raise AssertionError("the PNG lacks the bars' colours or dark text")
+    os.remove(os.path.join(page.downloads, "flowshop-chart.svg"))
+    page.element("view-machines").click()
+    picture = ElementTree.fromstring(page.saved("save-svg", "flowshop-chart.svg"))
+    texts = [text.text for text in picture.iter(SVG + "text")]
+    expect("title", texts[0], "flowshop: 5 jobs on machines A, B and C, one row a machine")
+    numbers = [text.text for text in picture.iter(SVG + "text") if text.get("class") == "on-bar"]
+    expect("block labels", sorted(numbers[3:]), sorted("12345" * 3))
+    # 3000 jobs: every job labelled in the SVG, the PNG bounded.
+    data = jobs_file(page, "large.txt", 3000, 3000)
+    planned = plan(data)[0]
+    page.element("view-jobs").click()
+    os.remove(os.path.join(page.downloads, "flowshop-chart.svg"))
+    picture = ElementTree.fromstring(page.saved("save-svg", "flowshop-chart.svg"))
+    texts = [text.text for text in picture.iter(SVG + "text")]
+    expect("finish at 3000", texts[1], f"All jobs done at {planned[-1][1][2][1]:,}.")
+    labels = [text for text in texts if text.startswith("Job ")]
+    expect("3000 job labels", labels, [f"Job {number}" for number, _ in planned])
+    (width, height), colours = saved_png(page)
+    if not (width <= 16000 and height <= 16000 and width * height <= 64e6):
+        raise AssertionError(f"the PNG of 3000 jobs is {width} by {height}")
+    if not {0x3A86D4, 0xC46C00, 0x24946A} & colours:
+        raise AssertionError("the PNG of 3000 jobs has no bar drawn in its first rows")
+    page.element("view-machines").click()
+    os.remove(os.path.join(page.downloads, "flowshop-chart.svg"))
+    picture = ElementTree.fromstring(page.saved("save-svg", "flowshop-chart.svg"))
+    numbers = {text.text for text in picture.iter(SVG + "text") if text.get("class") == "on-bar"}
+    if len(numbers) < 1500:
+        raise AssertionError(f"one row a machine at 3000 jobs: only {len(numbers)} job numbers legible")
+    (width, height), _ = saved_png(page)
+    if not (width <= 16000 and height <= 16000):
+        raise AssertionError(f"the PNG of 3000 jobs by machine is {width} by {height}")
+    # The times in view: only the jobs with a block there.
+    page.element("range-from").clear()
+    page.element("range-from").send_keys("1000")
+    page.element("range-to").clear()
+    page.element("range-to").send_keys("2000", Keys.ENTER)
+    page.script("document.getElementById('save-scope').value = 'view'")
+    page.element("view-jobs").click()
+    os.remove(os.path.join(page.downloads, "flowshop-chart.svg"))
+    picture = ElementTree.fromstring(page.saved("save-svg", "flowshop-chart.svg"))
+    texts = [text.text for text in picture.iter(SVG + "text")]
+    expect("range said", texts[1], f"All jobs done at {planned[-1][1][2][1]:,}. Times from 1,000 to 2,000 shown.")
+    within = [f"Job {number}" for number, stages in planned if any(min(s) <= 2000 and max(s) >= 1000 for s in stages)]
+    expect("jobs in view", [text for text in texts if text.startswith("Job ")], within)
+
+
+def csv(page):
+    # The table saved as CSV: Job, then start and end on A, B and C, in working order, as the
+    # reference works them out.
+    data = jobs_file(page, "hundred.txt", 100, 7, most=60)
+    saved = page.saved("save-csv", "flowshop-times.csv")
+    want = "Job,A start,A end,B start,B end,C start,C end\r\n" + "".join(
+        ",".join(str(value) for value in [number] + [moment for stage in stages for moment in stage]) + "\r\n"
+        for number, stages in plan(data)[0]
+    )
+    expect("CSV", saved.decode(), want)
+
+
+def contrast(page):
+    # In both schemes: text at least 4.5:1 on what is behind it, bars and focus rings at least 3:1
+    # against what is next to them, the labels on bars and the marked line's text at least 4.5:1.
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "contrast.js"), encoding="utf-8") as file:
+        measure = file.read()
+    found = []
+    for scheme in ("light", "dark"):
+        page.driver.execute_cdp_cmd(
+            "Emulation.setEmulatedMedia", {"features": [{"name": "prefers-color-scheme", "value": scheme}]}
+        )
+        page.type_data("3 6 2\n5 2 4\n1 2 7,5\n")
+        page.wait_for("the problem", lambda: page.element("problem").is_displayed())
+        pairs = page.script(measure + "return pairs('mark');")
+        page.type_data("3 6 2\n5 2 4\n1 2 7\n6 6 3\n7 5 2\n")
+        page.wait_for("the chart", lambda: page.element("chart-section").is_displayed())
+        # A bar focused from the keyboard, then the Run button.
+        page.script("document.getElementById('bar-0-1').focus()")
+        pairs += page.script(measure + "return pairs('bar');")
+        page.element("data").click()
+        chart_keys(page, Keys.TAB)
+        expect("focus", page.driver.switch_to.active_element.get_attribute("id"), "run")
+        pairs += page.script(measure + "return pairs('ring');")
+        page.element("view-machines").click()
+        pairs += page.script(measure + "return pairs('text');")
+        page.element("view-jobs").click()
+        kinds = {kind for kind, *_ in pairs}
+        expect(f"{scheme}: what was measured", kinds, {"text", "bar", "label", "focus", "ring", "mark"})
+        for kind, what, ratio, least in pairs:
+            if ratio < least:
+                found.append(f"{scheme}: {kind} {what}: {ratio:.2f} < {least}")
+    if found:
+        raise AssertionError("contrast too low:\n" + "\n".join(found))
+
+
+def paper(page):
+    # Printed: the summary, the chart with every row and the whole table; no control, no text box,
+    # no console output.
+    data = jobs_file(page, "large.txt", 250, 250)
+    drawn = page.script("return document.querySelectorAll('#gantt rect.bar').length")
+    page.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
+    page.wait_for(
+        "every row drawn", lambda: page.script("return document.querySelectorAll('#gantt rect.bar').length") == 750
+    )
+    if drawn >= 750:
+        raise AssertionError("all rows were drawn before printing: the check cannot tell")
+    shown = page.script(
+        "const seen = id => { const element = document.getElementById(id);"
+        "  return element.getClientRects().length > 0 && getComputedStyle(element).visibility !== 'hidden'; };"
+        "return Object.fromEntries(arguments[0].map(id => [id, seen(id)]));",
+        [
+            "summary",
+            "makespan",
+            "gantt",
+            "times",
+            "data",
+            "run",
+            "file",
+            "zoom-in",
+            "save-svg",
+            "save-csv",
+            "view-jobs",
+            "output",
+            "status",
+        ],
+    )
+    expect(
+        "on paper",
+        shown,
+        {
+            "summary": True,
+            "makespan": True,
+            "gantt": True,
+            "times": True,
+            "status": True,
+            "data": False,
+            "run": False,
+            "file": False,
+            "zoom-in": False,
+            "save-svg": False,
+            "save-csv": False,
+            "view-jobs": False,
+            "output": False,
+        },
+    )
+    heights = page.script(
+        "const gantt = document.getElementById('gantt'), rows = gantt.querySelector('svg.rows');"
+        "return [gantt.clientHeight, rows.getBoundingClientRect().height, gantt.scrollHeight,"
+        "    document.querySelectorAll('#times tbody tr').length]"
+    )
+    if heights[0] < heights[1] or heights[2] > heights[0] + 1:
+        raise AssertionError(f"the chart is cut on paper: box {heights[0]}, rows {heights[1]}, scroll {heights[2]}")
+    expect("table rows on paper", heights[3], len(plan(data)[0]))
+
+
+def words(page):
+    # The status says what happened, then the exit status; a UTF-16 file is named as such with a
+    # way out, and a refused file takes a file's text and its error with it.
+    expect("status", page.element("status").text, EXAMPLE_DONE)
+    page.type_data("1 2 3\n")
+    page.wait_for("one job", lambda: page.element("status").text.startswith("Planned 1 job;"))
+    expect("one job", page.element("status").text, "Planned 1 job; all done at 6.\n" + SUCCEEDED)
+    page.type_data("1 2 3\n4 5 6\n7 8 x\n")
+    page.wait_for("the failure", lambda: page.element("status").text.endswith(FAILED))
+    expect("failure", page.element("status").text, "Line 3 has something that is not a whole number.\n" + FAILED)
+    expect(
+        "exit status smaller",
+        page.script(
+            "const exit = document.querySelector('#status .exit');"
+            "const size = element => parseFloat(getComputedStyle(element).fontSize);"
+            "return size(exit) < size(exit.parentNode);"
+        ),
+        True,
+    )
+    text = "3 6 2\r\n5 2 4\r\n"
+    for mark, encoding in ((b"\xff\xfe", "utf-16-le"), (b"\xfe\xff", "utf-16-be")):
+        page.drop(mark + text.encode(encoding), "wide.txt")
+        page.wait_for("UTF-16", lambda: "UTF-16" in page.element("loaded").text)
+        expect(
+            "UTF-16",
+            page.element("loaded").text,
+            "wide.txt is in UTF-16, which the console tool cannot read. Save it as UTF-8 or ANSI text in your "
+            "editor (Save as, then Encoding), and open it again.",
+        )
+    # A file with a byte-order mark fails; a picture refused after it takes its text and error away.
+    page.run(lambda: page.drop(b"\xef\xbb\xbf" + page.case("example", "data.txt"), "marked.txt"))
+    page.wait_for("the problem", lambda: page.element("problem").is_displayed())
+    page.drop(b"\x89PNG\r\n\x1a\n\0\0\0\rIHDR", "picture.png")
+    page.wait_for("refused", lambda: page.element("loaded").text.startswith("picture.png is not a text file"))
+    expect("problem gone", page.element("problem").is_displayed(), False)
+    expect("mark gone", page.script("return document.querySelector('#backdrop mark')"), None)
+    expect("text gone", page.element("data").get_attribute("value"), "")
+    expect("output gone", page.element("output-section").is_displayed(), False)
+    expect("status", page.element("status").text, "No results: open a text file, or type the jobs.")
+
+
+def widths(page):
+    # At 1280 px the chart of 40 jobs fits its box; at 390 px the page never scrolls sideways and the
+    # table scrolls inside its own box.
+    page.driver.set_window_size(1280, 900)
+    jobs_file(page, "forty.txt", 40, 40, most=999)
+    sizes = page.script(
+        "const gantt = document.getElementById('gantt');"
+        "return [gantt.scrollWidth, gantt.clientWidth, document.querySelector('#gantt svg.rows').width.baseVal.value]"
+    )
+    if sizes[0] > sizes[1] or sizes[2] > sizes[1]:
+        raise AssertionError(f"at 1280 px the chart is {sizes[2]} px wide in a {sizes[1]} px box")
+    page.driver.set_window_size(390, 844)
+    page.wait_for(
+        "drawn again", lambda: page.script("return document.querySelector('#gantt svg.rows').width.baseVal.value") < 390
+    )
+    page.script("document.getElementById('times-section').scrollIntoView()")
+    sizes = page.script(
+        "const scroll = document.querySelector('#times-section .scroll');"
+        "const table = document.getElementById('times');"
+        "return [document.documentElement.scrollWidth, document.documentElement.clientWidth,"
+        "    table.getBoundingClientRect().width, scroll.clientWidth]"
+    )
+    page_width, view_width, table_width, box_width = sizes
+    if page_width > view_width:
+        raise AssertionError(f"the page scrolls sideways at 390 px: {page_width} > {view_width}")
+    if table_width <= box_width:
+        raise AssertionError(f"the table, {table_width} px, fits its {box_width} px box: the check cannot tell")
+    # Scrolled once the box is laid out (it is laid out only near the screen).
+    page.wait_for(
+        "the table scrolled sideways in its box",
+        lambda: page.script(
+            "const scroll = document.querySelector('#times-section .scroll');"
+            "scroll.scrollLeft = 40; return scroll.scrollLeft === 40;"
+        ),
+    )
+    os.makedirs(page.shots, exist_ok=True)
+    page.driver.save_screenshot(os.path.join(page.shots, "phone-table.png"))
+
+
+SCENARIOS = {
+    "zoom": zoom,
+    "machines": machines,
+    "export": export,
+    "csv": csv,
+    "contrast": contrast,
+    "paper": paper,
+    "words": words,
+    "widths": widths,
+}
