@@ -640,9 +640,13 @@
     if (chart && elements['range-from'].value !== '' && elements['range-to'].value !== '')
       chart.show(Math.min(from, to), Math.max(from, to));
   });
-  // On paper the chart has every row.
-  const printing = () => chart && chart.drawAll();
+  // On paper the chart and the table have every row.
+  const printing = () => {
+    if (chart) chart.drawAll();
+    if (table) table.drawAll();
+  };
   window.addEventListener('beforeprint', printing);
+  window.addEventListener('afterprint', () => table && table.drawVisible(true));
   matchMedia('print').addEventListener('change', media => media.matches && printing());
   elements.file.addEventListener('change', () => load(elements.file.files[0]));
   elements.data.addEventListener('input', () => edited(true));

@@ -43,8 +43,9 @@
     }
 
     // The rows in the box's view, and the margin each side; nothing when they are drawn already.
-    // The first call measures a row, and then draws the spacers to its height.
-    function drawVisible() {
+    // The first call measures a row, and then draws the spacers to its height; so does a call
+    // with again, which draws the window anew (after every row was drawn for paper).
+    function drawVisible(again) {
       const measured = rowHeight > 0;
       if (!measured) {
         // Over all the rows drawn: with collapsed borders, one row alone is half a border off.
@@ -59,6 +60,7 @@
       const topRow = Math.floor(Math.max(0, box.scrollTop - head) / rowHeight);
       if (
         measured &&
+        !again &&
         topRow >= first + (first > 0 ? marginRows / 2 : 0) &&
         topRow + inView <= last - (last < count ? marginRows / 2 : 0)
       )
@@ -75,6 +77,11 @@
       if (count > last) requestAnimationFrame(drawVisible);
     }
 
-    return {draw, drawVisible};
+    // Every row, for paper.
+    function drawAll() {
+      drawRows(0, count);
+    }
+
+    return {draw, drawVisible, drawAll};
   };
 })((self.flowshop = self.flowshop || {}));

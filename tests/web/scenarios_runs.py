@@ -231,6 +231,17 @@ def table_window(page):
         seen.update(indexes)
     expect("the last row", max(seen), 3002)
     expect("the first row", min(seen), 3)
+    # On paper every row is there, in order; after printing, the window again.
+    page.script("window.dispatchEvent(new Event('beforeprint'));")
+    rows = page.script(TABLE_ROWS)
+    indexes = [index for index, *_ in rows]
+    expect("rows on paper (first, last, count)", (indexes[0], indexes[-1], len(indexes)), (3, 3002, 3000))
+    expect("rows on paper in order", indexes == list(range(3, 3003)), True)
+    expect("the last row on paper", rows[-1][1:], want[-1])
+    page.script("window.dispatchEvent(new Event('afterprint'));")
+    drawn = len(page.script(TABLE_ROWS))
+    if not 0 < drawn < 3000:
+        raise AssertionError(f"{drawn} rows drawn after printing: not a window of them")
     # The table is as high as all its rows: each row drawn is where its place in the whole puts it.
     heights = page.script(
         "const body = document.querySelector('#times tbody');"
