@@ -229,6 +229,8 @@ def table_window(page):
         for index, *cells in rows:
             expect(f"row {index - 2}", cells, want[index - 3])
         seen.update(indexes)
+        if place == "middle":
+            page.driver.save_screenshot(os.path.join(page.shots, "jobs-3000-table.png"))
     expect("the last row", max(seen), 3002)
     expect("the first row", min(seen), 3)
     # On paper every row is there, in order; after printing, the window again.
