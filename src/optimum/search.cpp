@@ -311,9 +311,10 @@ TSearchStatus StepSearch(TSearch& Search, std::uint64_t Nodes, double Seconds) {
     // Only a node about to be visited spends the budget: with nodes left to visit, none is lost.
     // The clock is read every 64 nodes: reading it costs more than a small node.
     const bool OutOfTime = (++Looked & 63) == 0 && TClock::now() >= Until;
-    if (Result.Nodes >= Search.Limits.Nodes || Result.Nodes >= SliceEnd || OutOfTime) {
+    const bool NodesSpent = Result.Nodes >= Search.Limits.Nodes;
+    if (NodesSpent || Result.Nodes >= SliceEnd || OutOfTime) {
       Result.Seconds = Used + SecondsFrom(Start);
-      const bool Spent = Result.Nodes >= Search.Limits.Nodes || (OutOfTime && WholeTimeEnds);
+      const bool Spent = NodesSpent || (OutOfTime && WholeTimeEnds);
       // What is left is below the children not yet tried: no order beats the least of their bounds.
       std::int64_t Least = Result.Finish;
       for (const TFrame& Frame : Search.Stack)
