@@ -137,17 +137,58 @@ TEST(SearchBest, MatchesEveryOrderOnSmallPlans) {
   }
 }
 
-TEST(SearchBest, WithoutTheMemoOrGreedyStillMatches) {
-  TSearchLimits Limits = TestLimits();
-  Limits.MemoEntries = 0;
-  Limits.ImproveRounds = 0;
-  for (const TPlanCase& Case : SmallPlans()) {
-    if (Case.Jobs.size() > 8) continue;
-    const TSearchResult Result = SearchBest(ListOf(Case.Jobs), Limits);
-    ASSERT_EQ(Result.Status, TSearchStatus::Proven) << Case.Name;
-    EXPECT_EQ(Result.Finish, BruteForce(Case.Jobs)) << Case.Name;
-    EXPECT_EQ(ToolFinish(Case.Jobs, Result.Best), Result.Finish) << Case.Name;
+// Started from the jobs' own order, without NEH and iterated greedy, the search must find the
+// better orders itself, with and without the memo of partial orders seen.
+TEST(SearchBest, AloneMatchesEveryOrder) {
+  for (const std::size_t MemoEntries : {std::size_t{1} << 12, std::size_t{0}}) {
+    TSearchLimits Limits = TestLimits();
+    Limits.MemoEntries = MemoEntries;
+    Limits.StartFromNeh = false;
+    int Improved = 0;
+    for (const TPlanCase& Case : SmallPlans()) {
+      const TSearchResult Result = SearchBest(ListOf(Case.Jobs), Limits);
+      const std::string Name = Case.Name + (MemoEntries > 0 ? " with the memo" : " without the memo");
+      ASSERT_EQ(Result.Status, TSearchStatus::Proven) << Name;
+      EXPECT_EQ(Result.Finish, BruteForce(Case.Jobs)) << Name;
+      EXPECT_EQ(ToolFinish(Case.Jobs, Result.Best), Result.Finish) << Name << ": the best order's claimed finish";
+      TSequence Own(Case.Jobs.size());
+      std::iota(Own.begin(), Own.end(), 0);
+      Improved += Result.Finish < FinishOf(Case.Jobs, Own) ? 1 : 0;
+    }
+    EXPECT_GT(Improved, 100) << "too few plans where the search beat the jobs' own order";
   }
+}
+
+// On plans past brute force's reach, where the memo of partial orders cuts nodes, the search
+// proves the same finish with and without it.
+TEST(SearchBest, TheMemoCutsNoBetterOrder) {
+  std::mt19937 Random(31);
+  std::uint64_t With = 0, Without = 0;
+  for (std::size_t N = 12; N <= 15; ++N) {
+    for (int Index = 0; Index < 4; ++Index) {
+      std::vector<TTimes> Jobs;
+      for (std::size_t J = 0; J < N; ++J) {
+        const auto Base = static_cast<std::int32_t>(6 + Random() % 89);
+        auto Near = [&Random, Base] { return Base + static_cast<std::int32_t>(Random() % 11) - 5; };
+        const std::int32_t A = Near();
+        const std::int32_t B = Near();
+        Jobs.push_back(TTimes{A, B, Near()});
+      }
+      TSearchLimits Limits = TestLimits();
+      Limits.StartFromNeh = false;
+      Limits.MemoEntries = std::size_t{1} << 14;
+      const TSearchResult Memo = SearchBest(ListOf(Jobs), Limits);
+      Limits.MemoEntries = 0;
+      const TSearchResult None = SearchBest(ListOf(Jobs), Limits);
+      ASSERT_EQ(Memo.Status, TSearchStatus::Proven) << N << " jobs #" << Index;
+      ASSERT_EQ(None.Status, TSearchStatus::Proven) << N << " jobs #" << Index;
+      EXPECT_EQ(Memo.Finish, None.Finish) << N << " jobs #" << Index;
+      EXPECT_EQ(FinishOf(Jobs, Memo.Best), Memo.Finish) << N << " jobs #" << Index;
+      With += Memo.Nodes;
+      Without += None.Nodes;
+    }
+  }
+  EXPECT_LT(With, Without) << "the memo cut nothing";
 }
 
 TEST(LowerBound, NeverAboveTheBestOrder) {

@@ -260,9 +260,10 @@ TSearchStatus StartSearch(const TPlan& Plan, const TSearchLimits& Limits, TSearc
   Result.NehFinish = Makespan(Plan, Result.Neh);
   Result.NehSeconds = SecondsFrom(Start);
   Result.Best = Result.Neh;
-  Result.Finish = Result.NehFinish;
+  if (!Limits.StartFromNeh) std::sort(Result.Best.begin(), Result.Best.end());
+  Result.Finish = Makespan(Plan, Result.Best);
   Result.Bound = Result.RootBound.Best;
-  if (Result.Finish > Result.Bound) {
+  if (Result.Finish > Result.Bound && Limits.StartFromNeh) {
     TImproveLimits Improve;
     Improve.Until = After(Start, Limits.Seconds * Limits.ImproveShare);
     Improve.Rounds = Limits.ImproveRounds;

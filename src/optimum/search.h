@@ -29,6 +29,9 @@ struct TSearchLimits {
   // Entries of the table of partial orders seen (48 bytes each), in buckets of 4; a power of two.
   std::size_t MemoEntries = std::size_t{1} << 17;
   std::uint32_t Seed = 1;
+  // False: the search starts from the jobs in their own order, not NEH's, and greedy does not run,
+  // so that the search alone has to find every better order (for tests).
+  bool StartFromNeh = true;
 };
 
 // What a search found. Best is a sequence of job indices from 0 and Finish its finish; Bound is
