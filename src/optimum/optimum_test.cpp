@@ -343,9 +343,12 @@ TEST(SearchBest, NodeBudgetIsSpentToTheLastNode) {
 TEST(StepSearch, SlicesResumeWhereTheyStopped) {
   for (const TPlanCase& Case : SmallPlans()) {
     const TPlan Plan = MakePlan(ListOf(Case.Jobs));
-    const TSearchResult Whole = SearchBest(Plan, TestLimits());
+    // No first short search: the start visits the whole plan's node alone.
+    TSearchLimits Limits = TestLimits();
+    Limits.ProbeNodes = 0;
+    const TSearchResult Whole = SearchBest(Plan, Limits);
     TSearch Search;
-    TSearchStatus Status = StartSearch(Plan, TestLimits(), Search);
+    TSearchStatus Status = StartSearch(Plan, Limits, Search);
     std::uint64_t Slices = 0;
     while (Status == TSearchStatus::Searching) {
       const std::uint64_t Before = Search.Result.Nodes;

@@ -263,14 +263,6 @@ TSearchStatus StartSearch(const TPlan& Plan, const TSearchLimits& Limits, TSearc
   if (!Limits.StartFromNeh) std::sort(Result.Best.begin(), Result.Best.end());
   Result.Finish = Makespan(Plan, Result.Best);
   Result.Bound = Result.RootBound.Best;
-  if (Result.Finish > Result.Bound && Limits.StartFromNeh) {
-    TImproveLimits Improve;
-    Improve.Until = After(Start, Limits.Seconds * Limits.ImproveShare);
-    Improve.Rounds = Limits.ImproveRounds;
-    Improve.Target = Result.Bound;
-    Improve.Seed = Limits.Seed;
-    ImproveSequence(Plan, Improve, Result.Best, Result.Finish);
-  }
   std::mt19937_64 Random(Limits.Seed);
   for (std::vector<std::uint64_t>& Hash : Search.Hash) {
     Hash.resize(Plan.Count);
@@ -285,6 +277,21 @@ TSearchStatus StartSearch(const TPlan& Plan, const TSearchLimits& Limits, TSearc
     return Result.Status = TSearchStatus::Proven;
   }
   Visit(Search, -1, false);
+  // A short exact search first: most small plans end there, before greedy takes its share.
+  const TSearchStatus Status = StepSearch(Search, Limits.ProbeNodes, Limits.Seconds * Limits.ImproveShare / 4);
+  if (Status != TSearchStatus::Searching || !Limits.StartFromNeh) return Status;
+  const TClock::time_point Greedy = TClock::now();
+  TImproveLimits Improve;
+  Improve.Until = After(Greedy, std::min(Limits.Seconds * Limits.ImproveShare, Limits.Seconds - Result.Seconds));
+  Improve.Rounds = Limits.ImproveRounds;
+  Improve.Target = Result.Bound;
+  Improve.Seed = Limits.Seed;
+  ImproveSequence(Plan, Improve, Result.Best, Result.Finish);
+  Result.Seconds += SecondsFrom(Greedy);
+  if (Result.Finish <= Result.Bound) {
+    Result.Bound = Result.Finish;
+    return Result.Status = TSearchStatus::Proven;
+  }
   return StepSearch(Search, 0, 0);
 }
 

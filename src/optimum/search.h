@@ -22,10 +22,12 @@ enum class TSearchStatus : std::int32_t {
 struct TSearchLimits {
   double Seconds = 1.0;
   std::uint64_t Nodes = UINT64_MAX;
-  // Iterated greedy runs first, when NEH's order does not meet the bound, for at most this share
-  // of Seconds and this many rounds.
-  double ImproveShare = 0.02;
-  std::uint64_t ImproveRounds = 100;
+  // The exact search first tries ProbeNodes nodes (and a quarter of greedy's time). Then, when
+  // that did not end it, iterated greedy improves the best order for at most ImproveShare of
+  // Seconds and ImproveRounds rounds, or until it meets the bound; then the exact search goes on.
+  std::uint64_t ProbeNodes = 5000;
+  double ImproveShare = 0.1;
+  std::uint64_t ImproveRounds = std::uint64_t{1} << 40;
   // Entries of the table of partial orders seen (48 bytes each), in buckets of 4; a power of two.
   std::size_t MemoEntries = std::size_t{1} << 17;
   std::uint32_t Seed = 1;
