@@ -2,6 +2,7 @@
 #include "optimum/bounds.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 
 namespace {
@@ -30,6 +31,24 @@ std::int64_t JohnsonSpan(const TPlan& Plan, const TJohnson& Johnson, const TNode
   }
   return EndTwo;
 }
+
+// The two least times seen and their jobs.
+struct TLeast {
+  std::int64_t Time[2] = {Huge, Huge};
+  std::size_t Job[2] = {SIZE_MAX, SIZE_MAX};
+
+  void Add(std::int64_t Value, std::size_t Of) {
+    if (Value < Time[0]) {
+      Time[1] = Time[0];
+      Job[1] = Job[0];
+      Time[0] = Value;
+      Job[0] = Of;
+    } else if (Value < Time[1]) {
+      Time[1] = Value;
+      Job[1] = Of;
+    }
+  }
+};
 
 }  // namespace
 
@@ -115,10 +134,14 @@ TBound NodeBound(const TPlan& Plan, const TJohnson& Johnson, const TNode& Node) 
   // machine's last free job keeps the plan going after it. The free job that goes first is some
   // free job: the least over them holds.
   std::int64_t MinA = Huge, MinC = Huge, HeadC = Huge, TailA = Huge;
+  // For B, the two least of A and of C and their jobs: the first free job and the last differ.
+  TLeast LeastA, LeastC;
   for (std::size_t J = 0; J < Plan.Count; ++J) {
     if (Node.Fixed[J] != 0) continue;
     MinA = std::min(MinA, A[J]);
     MinC = std::min(MinC, C[J]);
+    LeastA.Add(A[J], J);
+    LeastC.Add(C[J], J);
     HeadC = std::min(HeadC, std::max(F[1], F[0] + A[J]) + B[J]);
     TailA = std::min(TailA, std::max(R[1], R[2] + C[J]) + B[J]);
   }
@@ -126,6 +149,13 @@ TBound NodeBound(const TPlan& Plan, const TJohnson& Johnson, const TNode& Node) 
   const std::int64_t Tail[3] = {std::max(R[0], TailA), std::max(R[1], R[2] + MinC), R[2]};
   const std::int64_t* S = Node.Left;
   for (int M = 0; M < 3; ++M) Bound.Machine[M] = Head[M] + S[M] + Tail[M];
+  if (Node.FreeCount >= 2 && LeastA.Job[0] == LeastC.Job[0]) {
+    // One job has both the least A and the least C, and cannot be both first and last.
+    auto HeadB = [F](std::int64_t TimeA) { return std::max(F[1], F[0] + TimeA); };
+    auto TailB = [R](std::int64_t TimeC) { return std::max(R[1], R[2] + TimeC); };
+    Bound.Machine[1] =
+        S[1] + std::min(HeadB(LeastA.Time[0]) + TailB(LeastC.Time[1]), HeadB(LeastA.Time[1]) + TailB(LeastC.Time[0]));
+  }
   // The pair's first machine starts the free jobs no sooner than its head, Johnson's span of the
   // pair follows, then the second machine's tail. (The same in the mirrored plan, where heads and
   // tails change places and the span of the reversed pair is the same: nothing more.)
