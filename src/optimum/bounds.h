@@ -2,6 +2,7 @@
 // front and back of the order.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -22,7 +23,7 @@ struct TBound {
 // Johnson's orders of all jobs for each pair, made once per plan: a node reads them past its
 // fixed jobs, which leaves Johnson's order of the jobs still free.
 struct TJohnson {
-  TSequence Order[3];
+  std::array<TSequence, 3> Order;
 };
 
 TJohnson MakeJohnson(const TPlan& Plan);

@@ -2,6 +2,7 @@
 #include "optimum/heuristic.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numeric>
 #include <random>
@@ -10,8 +11,8 @@ namespace {
 
 // Heads and tails of a partial order, kept between insertions so that nothing is allocated.
 struct TInsertion {
-  std::vector<std::int64_t> Head[3];
-  std::vector<std::int64_t> Tail[3];
+  std::array<std::vector<std::int64_t>, 3> Head;
+  std::array<std::vector<std::int64_t>, 3> Tail;
 };
 
 // The place (0 to the order's length) where Job makes Order end soonest, and that finish:

@@ -363,12 +363,23 @@ TEST(StepSearch, SlicesResumeWhereTheyStopped) {
   }
 }
 
+// Order with Job put in before its element Place (at its end when Place is its length).
+TSequence WithJobAt(const TSequence& Order, std::size_t Place, std::int32_t Job) {
+  TSequence With;
+  for (std::size_t I = 0; I <= Order.size(); ++I) {
+    if (I == Place) With.push_back(Job);
+    if (I < Order.size()) With.push_back(Order[I]);
+  }
+  return With;
+}
+
 // NEH with Taillard's speed-up puts each job where trying every place would.
 TEST(NehSequence, InsertsWhereEveryPlaceTriedWould) {
   std::mt19937 Random(11);
   for (int Trial = 0; Trial < 30; ++Trial) {
     std::vector<TTimes> Jobs;
     const int N = 1 + Trial;
+    Jobs.reserve(static_cast<std::size_t>(N));
     for (int J = 0; J < N; ++J)
       Jobs.push_back(TTimes{Trial % 3 == 0 ? 5 : static_cast<std::int32_t>(Random() % 50),
                             static_cast<std::int32_t>(Random() % 50), static_cast<std::int32_t>(Random() % 50)});
@@ -385,15 +396,14 @@ TEST(NehSequence, InsertsWhereEveryPlaceTriedWould) {
       std::size_t BestPlace = 0;
       std::int64_t BestFinish = INT64_MAX;
       for (std::size_t Place = 0; Place <= Expected.size(); ++Place) {
-        TSequence Trying = Expected;
-        Trying.insert(Trying.begin() + static_cast<std::ptrdiff_t>(Place), Job);
+        const TSequence Trying = WithJobAt(Expected, Place, Job);
         const std::int64_t Finish = FinishOf(Jobs, Trying);
         if (Finish < BestFinish) {
           BestFinish = Finish;
           BestPlace = Place;
         }
       }
-      Expected.insert(Expected.begin() + static_cast<std::ptrdiff_t>(BestPlace), Job);
+      Expected = WithJobAt(Expected, BestPlace, Job);
     }
     EXPECT_EQ(NehSequence(MakePlan(ListOf(Jobs))), Expected) << N << " jobs";
   }
@@ -402,6 +412,7 @@ TEST(NehSequence, InsertsWhereEveryPlaceTriedWould) {
 TEST(ImproveSequence, KeepsAnOrderOfTheJobsAndItsTrueFinish) {
   std::mt19937 Random(5);
   std::vector<TTimes> Jobs;
+  Jobs.reserve(40);
   for (int J = 0; J < 40; ++J)
     Jobs.push_back(TTimes{static_cast<std::int32_t>(1 + Random() % 99), static_cast<std::int32_t>(1 + Random() % 99),
                           static_cast<std::int32_t>(1 + Random() % 99)});
@@ -456,7 +467,7 @@ TEST(OrderFigures, WrappingTimesAreTheToolsOwn) {
     EXPECT_EQ(Figures.Starts[I].A, Sub(Ends[I].A, Order[I].A));
   }
   EXPECT_EQ(Figures.Ends[1].B, INT32_MIN);  // INT32_MAX + 1 wraps
-  EXPECT_EQ(Figures.Busy[0], std::int64_t{INT32_MAX} - 5);
+  EXPECT_EQ(Figures.Busy[0], static_cast<std::int64_t>(INT32_MAX) - 5);
   TFigures None;
   OrderFigures(PArray{}, None);
   EXPECT_EQ(None.Finish, 0);

@@ -1,6 +1,7 @@
 // A plan's times as the bounds, the good orders and the search read them, and whether they hold.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -16,7 +17,7 @@ using TSequence = std::vector<std::int32_t>;
 // Otherwise nothing here may claim anything about the plan.
 struct TPlan {
   std::size_t Count = 0;
-  std::vector<std::int64_t> Times[3];
+  std::array<std::vector<std::int64_t>, 3> Times;
   bool Applies = false;
 };
 

@@ -2,6 +2,7 @@
 // ends of the order, under a time and a node budget, in slices that can be resumed.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -90,7 +91,7 @@ struct TSearch {
   TSequence BackJobs;   // its last jobs, the very last first
   std::vector<TFrame> Stack;
   std::vector<TChild> Children;
-  std::vector<std::uint64_t> Hash[4];  // per job: front key 0, front key 1, back key 0, back key 1
+  std::array<std::vector<std::uint64_t>, 4> Hash;  // per job: front key 0, front key 1, back key 0, back key 1
   std::uint64_t Key[2] = {0, 0};
   std::vector<TMemoEntry> Memo;
   TSearchResult Result;
