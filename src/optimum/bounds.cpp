@@ -66,15 +66,18 @@ TJohnson MakeJohnson(const TPlan& Plan) {
       Two = Lag + Plan.Times[Second[P]][J];
     };
     // Johnson's rule: first the jobs shorter on the first machine, by that time up; then the
-    // others by their second time down. Equal jobs by index, so that the order is always the same.
-    std::stable_sort(Order.begin(), Order.end(), [&Times](std::int32_t Left, std::int32_t Right) {
+    // others by their second time down. Equal jobs by index, so that the order is always the same (and
+    // without stable_sort's buffer).
+    std::sort(Order.begin(), Order.end(), [&Times](std::int32_t Left, std::int32_t Right) {
       std::int64_t LeftOne = 0, LeftTwo = 0, RightOne = 0, RightTwo = 0;
       Times(Left, LeftOne, LeftTwo);
       Times(Right, RightOne, RightTwo);
       const bool LeftEarly = LeftOne < LeftTwo;
       const bool RightEarly = RightOne < RightTwo;
       if (LeftEarly != RightEarly) return LeftEarly;
-      return LeftEarly ? LeftOne < RightOne : LeftTwo > RightTwo;
+      if (LeftEarly && LeftOne != RightOne) return LeftOne < RightOne;
+      if (!LeftEarly && LeftTwo != RightTwo) return LeftTwo > RightTwo;
+      return Left < Right;
     });
   }
   return Johnson;

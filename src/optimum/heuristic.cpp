@@ -92,8 +92,9 @@ TSequence NehSequence(const TPlan& Plan) {
     const auto J = static_cast<std::size_t>(Job);
     return Plan.Times[0][J] + Plan.Times[1][J] + Plan.Times[2][J];
   };
-  std::stable_sort(ByTotal.begin(), ByTotal.end(),
-                   [&Total](std::int32_t Left, std::int32_t Right) { return Total(Left) > Total(Right); });
+  std::sort(ByTotal.begin(), ByTotal.end(), [&Total](std::int32_t Left, std::int32_t Right) {
+    return Total(Left) != Total(Right) ? Total(Left) > Total(Right) : Left < Right;
+  });
   TSequence Order;
   Order.reserve(Plan.Count);
   TInsertion Work;

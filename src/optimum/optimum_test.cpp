@@ -389,8 +389,8 @@ TEST(NehSequence, InsertsWhereEveryPlaceTriedWould) {
       const TTimes& T = Jobs[static_cast<std::size_t>(J)];
       return T.A + T.B + T.C;
     };
-    std::stable_sort(ByTotal.begin(), ByTotal.end(),
-                     [&](std::int32_t L, std::int32_t R) { return Total(L) > Total(R); });
+    std::sort(ByTotal.begin(), ByTotal.end(),
+              [&](std::int32_t L, std::int32_t R) { return Total(L) != Total(R) ? Total(L) > Total(R) : L < R; });
     TSequence Expected;
     for (const std::int32_t Job : ByTotal) {
       std::size_t BestPlace = 0;

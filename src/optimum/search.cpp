@@ -196,8 +196,10 @@ void Expand(TSearch& Search) {
   } else {
     Search.Children.resize(Begin + Kept[0]);
   }
-  std::stable_sort(From, Search.Children.end(),
-                   [](const TChild& One, const TChild& Two) { return One.Bound < Two.Bound; });
+  // Equal bounds by job: the same order every time, without stable_sort's buffer.
+  std::sort(From, Search.Children.end(), [](const TChild& One, const TChild& Two) {
+    return One.Bound != Two.Bound ? One.Bound < Two.Bound : One.Job < Two.Job;
+  });
   Top.ChildrenAtBack = AtBack;
   Top.ChildBegin = Begin;
   Top.Next = Begin;
