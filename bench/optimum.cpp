@@ -52,8 +52,9 @@ int main(int Count, char** Arguments) {
       double WorstGap = 0, GapSum = 0;
       std::vector<double> Seconds, BoundSeconds, NehSeconds;
       for (int Index = 0; Index < Here; ++Index) {
-        const TPlan Plan =
-            RandomPlan(Size, Correlated, static_cast<std::uint32_t>(1000 * Size + 2 * Index + Correlated));
+        const TPlan Plan = RandomPlan(
+            Size, Correlated,
+            static_cast<std::uint32_t>(1000 * Size + 2 * static_cast<std::size_t>(Index) + (Correlated ? 1 : 0)));
         TSearchLimits Limits;
         Limits.Seconds = 0.1;
         Quick += SearchBest(Plan, Limits).Status == TSearchStatus::Proven ? 1 : 0;

@@ -10,14 +10,15 @@ namespace {
 constexpr std::int64_t Huge = std::numeric_limits<std::int64_t>::max() / 4;
 
 // The pair's machines: first, second, and the one between (or -1).
-constexpr int First[3] = {0, 1, 0};
-constexpr int Second[3] = {1, 2, 2};
-constexpr int Between[3] = {-1, -1, 1};
+constexpr std::size_t First[3] = {0, 1, 0};
+constexpr std::size_t Second[3] = {1, 2, 2};
+constexpr std::size_t Between[3] = {0, 0, 1};
+constexpr bool HasLag[3] = {false, false, true};
 
 // Ends of the free jobs, in Johnson's order, on the pair's second machine, the lag taken as a
 // machine that every job passes at once: max over K of (its first times up to K, K's lag, its
 // second times from K). No Johnson order of the free jobs does better (Johnson; Mitten for lags).
-std::int64_t JohnsonSpan(const TPlan& Plan, const TJohnson& Johnson, const TNode& Node, int P) {
+std::int64_t JohnsonSpan(const TPlan& Plan, const TJohnson& Johnson, const TNode& Node, std::size_t P) {
   const std::vector<std::int64_t>& One = Plan.Times[First[P]];
   const std::vector<std::int64_t>& Two = Plan.Times[Second[P]];
   std::int64_t EndOne = 0;
@@ -26,7 +27,7 @@ std::int64_t JohnsonSpan(const TPlan& Plan, const TJohnson& Johnson, const TNode
     const auto J = static_cast<std::size_t>(Job);
     if (Node.Fixed[J] != 0) continue;
     EndOne += One[J];
-    const std::int64_t Lag = Between[P] >= 0 ? Plan.Times[static_cast<std::size_t>(Between[P])][J] : 0;
+    const std::int64_t Lag = HasLag[P] ? Plan.Times[Between[P]][J] : 0;
     EndTwo = std::max(EndTwo, EndOne + Lag) + Two[J];
   }
   return EndTwo;
@@ -54,14 +55,14 @@ struct TLeast {
 
 TJohnson MakeJohnson(const TPlan& Plan) {
   TJohnson Johnson;
-  for (int P = 0; P < 3; ++P) {
+  for (std::size_t P = 0; P < 3; ++P) {
     TSequence& Order = Johnson.Order[P];
     Order.resize(Plan.Count);
     for (std::size_t I = 0; I < Plan.Count; ++I) Order[I] = static_cast<std::int32_t>(I);
     // With a lag L the times are taken as A + L and L + C (Mitten).
     auto Times = [&Plan, P](std::int32_t Job, std::int64_t& One, std::int64_t& Two) {
       const auto J = static_cast<std::size_t>(Job);
-      const std::int64_t Lag = Between[P] >= 0 ? Plan.Times[static_cast<std::size_t>(Between[P])][J] : 0;
+      const std::int64_t Lag = HasLag[P] ? Plan.Times[Between[P]][J] : 0;
       One = Plan.Times[First[P]][J] + Lag;
       Two = Lag + Plan.Times[Second[P]][J];
     };
@@ -87,7 +88,7 @@ TNode RootNode(const TPlan& Plan) {
   TNode Node;
   Node.Fixed.assign(Plan.Count, 0);
   Node.FreeCount = Plan.Count;
-  for (int M = 0; M < 3; ++M)
+  for (std::size_t M = 0; M < 3; ++M)
     for (const std::int64_t Time : Plan.Times[M]) Node.Left[M] += Time;
   return Node;
 }
@@ -97,7 +98,7 @@ void FixAtFront(const TPlan& Plan, std::int32_t Job, TNode& Node) {
   Node.Front[0] += Plan.Times[0][J];
   Node.Front[1] = std::max(Node.Front[1], Node.Front[0]) + Plan.Times[1][J];
   Node.Front[2] = std::max(Node.Front[2], Node.Front[1]) + Plan.Times[2][J];
-  for (int M = 0; M < 3; ++M) Node.Left[M] -= Plan.Times[M][J];
+  for (std::size_t M = 0; M < 3; ++M) Node.Left[M] -= Plan.Times[M][J];
   Node.Fixed[J] = 1;
   Node.FreeCount -= 1;
 }
@@ -107,14 +108,14 @@ void FixAtBack(const TPlan& Plan, std::int32_t Job, TNode& Node) {
   Node.Back[2] += Plan.Times[2][J];
   Node.Back[1] = std::max(Node.Back[1], Node.Back[2]) + Plan.Times[1][J];
   Node.Back[0] = std::max(Node.Back[0], Node.Back[1]) + Plan.Times[0][J];
-  for (int M = 0; M < 3; ++M) Node.Left[M] -= Plan.Times[M][J];
+  for (std::size_t M = 0; M < 3; ++M) Node.Left[M] -= Plan.Times[M][J];
   Node.Fixed[J] = 1;
   Node.FreeCount -= 1;
 }
 
 void Free(const TPlan& Plan, std::int32_t Job, TNode& Node) {
   const auto J = static_cast<std::size_t>(Job);
-  for (int M = 0; M < 3; ++M) Node.Left[M] += Plan.Times[M][J];
+  for (std::size_t M = 0; M < 3; ++M) Node.Left[M] += Plan.Times[M][J];
   Node.Fixed[J] = 0;
   Node.FreeCount += 1;
 }
@@ -126,7 +127,7 @@ TBound NodeBound(const TPlan& Plan, const TJohnson& Johnson, const TNode& Node) 
   if (Node.FreeCount == 0) {
     // Front and back meet: the finish is the longest way through one machine's meeting point.
     const std::int64_t Finish = std::max({F[0] + R[0], F[1] + R[1], F[2] + R[2]});
-    for (int M = 0; M < 3; ++M) Bound.Machine[M] = Bound.Pair[M] = Finish;
+    for (std::size_t M = 0; M < 3; ++M) Bound.Machine[M] = Bound.Pair[M] = Finish;
     Bound.Best = Finish;
     return Bound;
   }
@@ -151,7 +152,7 @@ TBound NodeBound(const TPlan& Plan, const TJohnson& Johnson, const TNode& Node) 
   const std::int64_t Head[3] = {F[0], std::max(F[1], F[0] + MinA), std::max(F[2], HeadC)};
   const std::int64_t Tail[3] = {std::max(R[0], TailA), std::max(R[1], R[2] + MinC), R[2]};
   const std::int64_t* S = Node.Left;
-  for (int M = 0; M < 3; ++M) Bound.Machine[M] = Head[M] + S[M] + Tail[M];
+  for (std::size_t M = 0; M < 3; ++M) Bound.Machine[M] = Head[M] + S[M] + Tail[M];
   if (Node.FreeCount >= 2 && LeastA.Job[0] == LeastC.Job[0]) {
     // One job has both the least A and the least C, and cannot be both first and last.
     auto HeadB = [F](std::int64_t TimeA) { return std::max(F[1], F[0] + TimeA); };
@@ -162,7 +163,8 @@ TBound NodeBound(const TPlan& Plan, const TJohnson& Johnson, const TNode& Node) 
   // The pair's first machine starts the free jobs no sooner than its head, Johnson's span of the
   // pair follows, then the second machine's tail. (The same in the mirrored plan, where heads and
   // tails change places and the span of the reversed pair is the same: nothing more.)
-  for (int P = 0; P < 3; ++P) Bound.Pair[P] = Head[First[P]] + JohnsonSpan(Plan, Johnson, Node, P) + Tail[Second[P]];
+  for (std::size_t P = 0; P < 3; ++P)
+    Bound.Pair[P] = Head[First[P]] + JohnsonSpan(Plan, Johnson, Node, P) + Tail[Second[P]];
   Bound.Best =
       std::max({Bound.Machine[0], Bound.Machine[1], Bound.Machine[2], Bound.Pair[0], Bound.Pair[1], Bound.Pair[2]});
   return Bound;

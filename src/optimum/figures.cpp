@@ -10,7 +10,7 @@ void OrderFigures(const PArray& Order, TFigures& Figures) {
   SetLength(Figures.Starts, N + 1);
   Figures.Finish = 0;
   Figures.TotalFlow = 0;
-  for (int M = 0; M < 3; ++M) Figures.Busy[M] = 0;
+  for (std::size_t M = 0; M < 3; ++M) Figures.Busy[M] = 0;
   for (std::size_t I = 1; I <= N; ++I) {
     const TJob& Job = Order[I];
     const TJob& End = Figures.Ends[I];
@@ -18,12 +18,12 @@ void OrderFigures(const PArray& Order, TFigures& Figures) {
     Figures.Ends[I].Num = Job.Num;
     const std::int32_t Times[3] = {Job.A, Job.B, Job.C};
     const std::int32_t Ends[3] = {End.A, End.B, End.C};
-    for (int M = 0; M < 3; ++M) {
+    for (std::size_t M = 0; M < 3; ++M) {
       Figures.Busy[M] += Times[M];
       if (Ends[M] > Figures.Finish) Figures.Finish = Ends[M];
     }
     Figures.TotalFlow += End.C;
   }
-  for (int M = 0; M < 3; ++M) Figures.Idle[M] = Figures.Finish - Figures.Busy[M];
+  for (std::size_t M = 0; M < 3; ++M) Figures.Idle[M] = Figures.Finish - Figures.Busy[M];
   Figures.MeanFlow = N > 0 ? static_cast<double>(Figures.TotalFlow) / static_cast<double>(N) : 0.0;
 }

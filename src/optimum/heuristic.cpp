@@ -21,13 +21,13 @@ struct TInsertion {
 std::size_t BestPlace(const TPlan& Plan, const TSequence& Order, std::int32_t Job, TInsertion& Work,
                       std::int64_t& Finish) {
   const std::size_t K = Order.size();
-  for (int M = 0; M < 3; ++M) {
+  for (std::size_t M = 0; M < 3; ++M) {
     Work.Head[M].resize(K + 1);
     Work.Tail[M].resize(K + 1);
   }
   // Head[M][I]: the end on M of the I-th job (1-based; 0 for none). Tail[M][I]: from the start on
   // M of job I (0-based) to the end of the order; Tail[M][K] is 0.
-  for (int M = 0; M < 3; ++M) Work.Head[M][0] = Work.Tail[M][K] = 0;
+  for (std::size_t M = 0; M < 3; ++M) Work.Head[M][0] = Work.Tail[M][K] = 0;
   for (std::size_t I = 1; I <= K; ++I) {
     const auto J = static_cast<std::size_t>(Order[I - 1]);
     Work.Head[0][I] = Work.Head[0][I - 1] + Plan.Times[0][J];
@@ -113,7 +113,7 @@ void ImproveSequence(const TPlan& Plan, const TImproveLimits& Limits, TSequence&
   std::mt19937 Random(Limits.Seed);
   TInsertion Work;
   std::int64_t Total = 0;
-  for (int M = 0; M < 3; ++M) Total = std::accumulate(Plan.Times[M].begin(), Plan.Times[M].end(), Total);
+  for (std::size_t M = 0; M < 3; ++M) Total = std::accumulate(Plan.Times[M].begin(), Plan.Times[M].end(), Total);
   // Ruiz and Stützle's temperature: 0.4 of the mean time, over 10.
   const double Temperature = 0.4 * static_cast<double>(Total) / static_cast<double>(N * 3 * 10);
   const std::size_t Destroy = std::min<std::size_t>(4, N - 1);

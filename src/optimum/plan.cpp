@@ -5,12 +5,12 @@
 
 namespace {
 
-TPlan PlanOf(std::size_t Count, std::int32_t (*TimeOf)(const void*, std::size_t, int), const void* Context) {
+TPlan PlanOf(std::size_t Count, std::int32_t (*TimeOf)(const void*, std::size_t, std::size_t), const void* Context) {
   TPlan Plan;
   Plan.Count = Count;
   std::int64_t Total = 0;
   bool NoneNegative = true;
-  for (int M = 0; M < 3; ++M) {
+  for (std::size_t M = 0; M < 3; ++M) {
     Plan.Times[M].resize(Count);
     for (std::size_t I = 0; I < Count; ++I) {
       const std::int64_t Time = TimeOf(Context, I, M);
@@ -29,7 +29,7 @@ TPlan PlanOf(std::size_t Count, std::int32_t (*TimeOf)(const void*, std::size_t,
 TPlan MakePlan(const PArray& Jobs) {
   return PlanOf(
       High(Jobs),
-      [](const void* Context, std::size_t I, int M) {
+      [](const void* Context, std::size_t I, std::size_t M) {
         const TJob& Job = (*static_cast<const PArray*>(Context))[I + 1];
         return M == 0 ? Job.A : M == 1 ? Job.B : Job.C;
       },
@@ -39,8 +39,8 @@ TPlan MakePlan(const PArray& Jobs) {
 TPlan MakePlan(const std::int32_t* Times, std::size_t Count) {
   return PlanOf(
       Count,
-      [](const void* Context, std::size_t I, int M) {
-        return static_cast<const std::int32_t*>(Context)[3 * I + static_cast<std::size_t>(M)];
+      [](const void* Context, std::size_t I, std::size_t M) {
+        return static_cast<const std::int32_t*>(Context)[3 * I + M];
       },
       Times);
 }

@@ -34,7 +34,7 @@ std::size_t BucketOf(const TSearch& Search) {
 
 void EndsOf(const TNode& Node, std::int32_t (&Ends)[6]) {
   // Every end is at most the plan's total, which fits (the plan applies).
-  for (int M = 0; M < 3; ++M) {
+  for (std::size_t M = 0; M < 3; ++M) {
     Ends[M] = static_cast<std::int32_t>(Node.Front[M]);
     Ends[3 + M] = static_cast<std::int32_t>(Node.Back[M]);
   }
@@ -85,7 +85,7 @@ void Remember(TSearch& Search) {
 
 void Rekey(TSearch& Search, std::int32_t Job, bool AtBack) {
   const auto J = static_cast<std::size_t>(Job);
-  const int Side = AtBack ? 2 : 0;
+  const std::size_t Side = AtBack ? 2 : 0;
   Search.Key[0] ^= Search.Hash[Side][J];
   Search.Key[1] ^= Search.Hash[Side + 1][J];
 }
@@ -151,7 +151,7 @@ void Expand(TSearch& Search) {
         } else {
           const std::int64_t ChildHead[3] = {EndA, std::max(EndB, EndA + MinA),
                                              std::max({EndC, EndB + MinB, EndA + MinAB})};
-          for (int M = 0; M < 3; ++M) Bound = std::max(Bound, ChildHead[M] + S[M] - P[M] + Tail[M]);
+          for (std::size_t M = 0; M < 3; ++M) Bound = std::max(Bound, ChildHead[M] + S[M] - P[M] + Tail[M]);
         }
       } else {
         const std::int64_t EndC = R[2] + P[2];
@@ -162,7 +162,7 @@ void Expand(TSearch& Search) {
         } else {
           const std::int64_t ChildTail[3] = {std::max({EndA, EndB + MinB, EndC + MinBC}), std::max(EndB, EndC + MinC),
                                              EndC};
-          for (int M = 0; M < 3; ++M) Bound = std::max(Bound, Head[M] + S[M] - P[M] + ChildTail[M]);
+          for (std::size_t M = 0; M < 3; ++M) Bound = std::max(Bound, Head[M] + S[M] - P[M] + ChildTail[M]);
         }
       }
       if (Bound < Best && !Last && Strong) {

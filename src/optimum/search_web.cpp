@@ -36,7 +36,7 @@ void WriteResult(const TSearchResult& Result, std::size_t Count, std::int32_t* O
   Out[7] = static_cast<std::int32_t>(Result.Seconds * 1e6);
   Out[8] = static_cast<std::int32_t>(Result.BoundSeconds * 1e6);
   Out[9] = static_cast<std::int32_t>(Result.NehSeconds * 1e6);
-  for (int M = 0; M < 3; ++M) {
+  for (std::size_t M = 0; M < 3; ++M) {
     Out[10 + M] = static_cast<std::int32_t>(Result.RootBound.Machine[M]);
     Out[13 + M] = static_cast<std::int32_t>(Result.RootBound.Pair[M]);
   }
@@ -104,7 +104,7 @@ std::int32_t FlowshopOrderFigures(const std::int32_t* Times, std::uint32_t Count
   TFigures Figures;
   OrderFigures(List, Figures);
   Out[0] = static_cast<double>(Figures.Finish);
-  for (int M = 0; M < 3; ++M) {
+  for (std::size_t M = 0; M < 3; ++M) {
     Out[1 + M] = static_cast<double>(Figures.Busy[M]);
     Out[4 + M] = static_cast<double>(Figures.Idle[M]);
   }
