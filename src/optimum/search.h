@@ -1,0 +1,110 @@
+// The exact search for the order that finishes soonest: depth-first branch and bound from both
+// ends of the order, under a time and a node budget, in slices that can be resumed.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "optimum/bounds.h"
+#include "optimum/plan.h"
+#include "run/jobs.h"
+
+enum class TSearchStatus : std::int32_t {
+  Searching = 0,     // a slice ended; the search goes on with the next
+  Proven = 1,        // no order finishes before Best
+  Stopped = 2,       // the budget ran out: Best is the best order found, Bound holds
+  DoesNotApply = 3,  // a negative time, or times whose sums wrap: no claim at all
+};
+
+// What one search may spend in all, over all its slices.
+struct TSearchLimits {
+  double Seconds = 1.0;
+  std::uint64_t Nodes = UINT64_MAX;
+  // The exact search first tries ProbeNodes nodes (and a quarter of greedy's time). Then, when
+  // that did not end it, iterated greedy improves the best order for at most ImproveShare of
+  // Seconds and ImproveRounds rounds, or until it meets the bound; then the exact search goes on.
+  std::uint64_t ProbeNodes = 5000;
+  double ImproveShare = 0.1;
+  std::uint64_t ImproveRounds = std::uint64_t{1} << 40;
+  // Entries of the table of partial orders seen (48 bytes each), in buckets of 4; a power of two.
+  std::size_t MemoEntries = std::size_t{1} << 17;
+  std::uint32_t Seed = 1;
+  // False: the search starts from the jobs in their own order, not NEH's, and greedy does not run,
+  // so that the search alone has to find every better order (for tests).
+  bool StartFromNeh = true;
+};
+
+// What a search found. Best is a sequence of job indices from 0 and Finish its finish; Bound is
+// a lower bound on every order's finish (Finish itself when proven). RootBound is the plan's own
+// bound and NehFinish the finish of NEH's order. Times are seconds of the search's own slices.
+struct TSearchResult {
+  TSearchStatus Status = TSearchStatus::Searching;
+  TSequence Best;
+  std::int64_t Finish = 0;
+  std::int64_t Bound = 0;
+  TBound RootBound;
+  TSequence Neh;
+  std::int64_t NehFinish = 0;
+  double BoundSeconds = 0;
+  double NehSeconds = 0;
+  double Seconds = 0;
+  std::uint64_t Nodes = 0;
+};
+
+// One entry of the table of partial orders seen: which jobs are at the front and at the back (two
+// independent 64-bit hashes of the two sets), and the ends of both on A, B and C.
+struct TMemoEntry {
+  std::uint64_t Key[2] = {0, 0};
+  std::int32_t Ends[6] = {0, 0, 0, 0, 0, 0};
+  bool Used = false;
+};
+
+// A node on the search's path: the ends before its move, the move (Job at the back or the
+// front; -1 for the whole plan), and its children still to try, Children[Next] to
+// Children[ChildEnd - 1], all at the front or all at the back.
+struct TFrame {
+  std::int64_t Front[3] = {0, 0, 0};
+  std::int64_t Back[3] = {0, 0, 0};
+  std::int32_t Job = -1;
+  bool AtBack = false;
+  bool ChildrenAtBack = false;
+  std::size_t ChildBegin = 0;
+  std::size_t Next = 0;
+  std::size_t ChildEnd = 0;
+};
+
+struct TChild {
+  std::int64_t Bound;
+  std::int32_t Job;
+};
+
+// A search in progress: everything it needs to go on with the next slice.
+struct TSearch {
+  TPlan Plan;
+  TSearchLimits Limits;
+  TJohnson Johnson;
+  TNode Node;
+  TSequence FrontJobs;  // the order's first jobs, in order
+  TSequence BackJobs;   // its last jobs, the very last first
+  std::vector<TFrame> Stack;
+  std::vector<TChild> Children;
+  std::array<std::vector<std::uint64_t>, 4> Hash;  // per job: front key 0, front key 1, back key 0, back key 1
+  std::uint64_t Key[2] = {0, 0};
+  std::vector<TMemoEntry> Memo;
+  TSearchResult Result;
+};
+
+// Starts a search of Plan: its bound, NEH's order and iterated greedy. Returns the status; when
+// Searching, StepSearch goes on.
+TSearchStatus StartSearch(const TPlan& Plan, const TSearchLimits& Limits, TSearch& Search);
+
+// Goes on for at most Nodes more nodes and Seconds more seconds (and within the search's own
+// limits). Returns the status: Searching when this slice ended before the search did.
+TSearchStatus StepSearch(TSearch& Search, std::uint64_t Nodes, double Seconds);
+
+// A whole search in one go.
+TSearchResult SearchBest(const TPlan& Plan, const TSearchLimits& Limits);
+TSearchResult SearchBest(const PArray& Jobs, const TSearchLimits& Limits);
