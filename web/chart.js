@@ -276,7 +276,8 @@
       const markup = flowshop.jobRowsMarkup(plan, chart.scale, rows, rowHeight, block * blockRows * rowHeight, true);
       // In the order of the rows, so that assistive technology reads them in order.
       let after = null;
-      for (const [drawn, group] of chart.blocks) if (drawn > block && (!after || drawn < after[0])) after = [drawn, group];
+      for (const [drawn, group] of chart.blocks)
+        if (drawn > block && (!after || drawn < after[0])) after = [drawn, group];
       chart.blocks.set(block, appendGroup(markup, after ? after[1] : null));
       markCurrent();
     }
