@@ -12,6 +12,7 @@ native tool's whole run into a file, on the same data file (made as bench/run ma
 command line for node run as a whole process into a file.
 
 Usage: bench/web.py [RUNS]   (medians of RUNS runs, 10 by default; builds the web and release presets)
+       bench/web.py freezes  (only the longest tasks of large plans; builds the web preset)
 """
 import glob
 import gzip
@@ -31,8 +32,8 @@ NATIVE = os.path.join(ROOT, "build", "release", "flowshop")
 sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
 
 
-def build():
-    for preset in ("web", "release"):
+def build(presets=("web", "release")):
+    for preset in presets:
         subprocess.run(["cmake", "--preset", preset], cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
         subprocess.run(["cmake", "--build", "--preset", preset, "-j2"], cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
 
@@ -159,12 +160,12 @@ def large_time(runs):
     )
 
 
-# Watches the page's thread from now on: each long task (over 50 ms) and the largest gap between
-# two animation frames, in window.watched.
+# Watches the page's thread from now on: each long task (over 50 ms, its start and length) and the
+# largest gap between two animation frames, in window.watched.
 WATCH = """
 window.watched = {tasks: [], gap: 0};
 new PerformanceObserver(list => {
-  for (const entry of list.getEntries()) watched.tasks.push(entry.duration);
+  for (const entry of list.getEntries()) watched.tasks.push([entry.startTime, entry.duration]);
 }).observe({type: 'longtask'});
 let last = performance.now();
 const tick = now => {
@@ -220,7 +221,7 @@ def freezes():
 
     print(
         f"{'jobs':>6} {'times':>6} {'summary':>8} {'usable':>8} {'run end':>9} {'output':>15} "
-        f"{'longest task':>13} {'frame gap':>10} {'tasks > 50 ms':>14}"
+        f"{'longest task':>13} {'frame gap':>10} {'tasks > 50 ms':>14}   longest: run, chart scroll, table scroll"
     )
     with serving.server(SITE) as address:
         for jobs, most in ((3000, 9), (3000, 999), (10000, 9), (10000, 999)):
@@ -236,7 +237,10 @@ def freezes():
                     page.script(WATCH)
                     clicked = time.monotonic()
                     summary, usable = page.driver.execute_async_script(TIMED_USABLE)
+                    # When each scroll begins, to tell whose the long tasks are.
+                    phases = []
                     for box in ("document.getElementById('gantt')", "document.getElementById('times').parentElement"):
+                        phases.append(page.script("return performance.now()"))
                         page.driver.execute_async_script(SCROLL_THROUGH, page.script("return " + box))
                     # The run's end: for a plan of gigabytes, long after the page is usable.
                     while page.state() != "done" and time.monotonic() - clicked < 900:
@@ -254,10 +258,16 @@ def freezes():
                     watched = page.script("return watched")
                 finally:
                     page.close()
-            tasks = watched["tasks"]
+            tasks = [length for _, length in watched["tasks"]]
+            bounds = [0] + phases + [float("inf")]
+            parts = [
+                max((length for start, length in watched["tasks"] if low <= start < high), default=0)
+                for low, high in zip(bounds, bounds[1:])
+            ]
             print(
                 f"{jobs:>6} {'1-' + str(most):>6} {summary:>6.0f} ms {usable:>5.0f} ms {run_end:>9} {size:>15} "
-                f"{max(tasks, default=0):>10.0f} ms {watched['gap']:>7.0f} ms {len(tasks):>14}"
+                f"{max(tasks, default=0):>10.0f} ms {watched['gap']:>7.0f} ms {len(tasks):>14}   "
+                + ", ".join(f"{part:.0f}" for part in parts)
             )
 
 
@@ -344,6 +354,10 @@ def web_time(folder, runs):
 
 
 def main():
+    if sys.argv[1:] == ["freezes"]:
+        build(("web",))
+        freezes()
+        return
     runs = int(sys.argv[1]) if len(sys.argv) > 1 else 10
     build()
     size()

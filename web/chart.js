@@ -154,10 +154,11 @@
   // each change of range (onRange, with the range shown and the whole plan's).
   flowshop.ganttChart = function ganttChart(gantt, tip, ordered, endTimes, derived, {view = 'jobs', onRange} = {}) {
     const plan = {ordered, endTimes, derived};
-    // One row a job, drawn in blocks as they scroll into view; one row a machine, each block drawn
-    // while at most machineLimit of a machine's are in view.
+    // One row a job, drawn in blocks of blockRows: those in view, and one each side drawn a frame
+    // later; a block that leaves them is removed, so that the rows drawn stay few whatever the plan's
+    // size. One row a machine, each block drawn while at most machineLimit of a machine's are in view.
     const rowHeight = 20;
-    const blockRows = 100;
+    const blockRows = 50;
     const machineHeight = 40;
     const machineLimit = 400;
     const axisHeight = 28;
@@ -165,8 +166,9 @@
     // The narrowest range shown: ten units, or the whole plan when it is shorter.
     const narrowest = Math.min(10, whole.to - whole.from);
     // What the last drawing holds: its view, range, scale and width, the rows' element and blocks
-    // drawn, and the bar that takes the focus (job and machine), kept across drawings.
-    const chart = {view, from: whole.from, to: whole.to, current: [0, 0], pointers: new Map()};
+    // drawn (a Map from block to its group), whether every row is drawn (for paper), the frame asked
+    // for the margin, and the bar that takes the focus (job and machine), kept across drawings.
+    const chart = {view, from: whole.from, to: whole.to, current: [0, 0], pointers: new Map(), all: false, frame: 0};
 
     function labelWidth() {
       return chart.view === 'jobs' ? flowshop.jobLabelWidth(ordered, derived.count) : 88;
@@ -204,7 +206,7 @@
       const width = gantt.clientWidth;
       chart.width = width;
       chart.scale = flowshop.chartScale(width, labelWidth(), chart.from, chart.to);
-      chart.blocks = [];
+      chart.blocks = new Map();
       chart.axis.setAttribute('width', width);
       chart.axis.innerHTML = flowshop.axisMarkup(chart.scale, axisHeight - 1);
       chart.rows.setAttribute('width', width);
@@ -220,29 +222,63 @@
       if (onRange) onRange(chart.from, chart.to, whole);
     }
 
-    function appendGroup(markup) {
+    function appendGroup(markup, before = null) {
       const group = document.createElementNS(svgSpace, 'g');
       group.innerHTML = markup.labels + `<g clip-path="url(#plot-clip)">${markup.bars}</g>`;
-      chart.rows.append(group);
+      chart.rows.insertBefore(group, before);
       return group;
     }
 
-    // Draws the blocks of rows in view (and one more each side) that are not drawn yet.
-    function drawVisible() {
-      if (!chart.rows || chart.view !== 'jobs') return;
+    // The blocks of rows to keep: those in view, and the margin of one block each side.
+    function blocksInView() {
       const scrolled = Math.max(0, gantt.scrollTop - axisHeight);
-      const first = Math.floor(scrolled / rowHeight / blockRows) - 1;
-      const last = Math.floor((scrolled + Math.max(gantt.clientHeight, 600)) / rowHeight / blockRows) + 1;
-      for (let block = Math.max(first, 0); block <= last && block * blockRows < derived.count; block++)
-        drawBlock(block);
+      const first = Math.floor(scrolled / rowHeight / blockRows);
+      const last = Math.floor((scrolled + Math.max(gantt.clientHeight, 600)) / rowHeight / blockRows);
+      const blocks = Math.ceil(derived.count / blockRows);
+      return {first: Math.min(first, blocks - 1), last: Math.min(last, blocks - 1), blocks};
+    }
+
+    // Removes the blocks out of the view and its margin (all but the focused bar's) and draws one
+    // block that is missing, the first in view before the margin's, then asks a frame for the next:
+    // a scroll's step draws little, whatever its length. With again, the window once more after
+    // every row was drawn for paper.
+    function drawVisible(again) {
+      if (!chart.rows || chart.view !== 'jobs') return;
+      if (again === true) chart.all = false;
+      const {first, last, blocks} = blocksInView();
+      if (chart.all) {
+        for (let block = 0; block < blocks; block++) drawBlock(block);
+        return;
+      }
+      const kept = Math.floor(chart.current[0] / blockRows);
+      for (const [block, group] of chart.blocks)
+        if ((block < first - 1 || block > last + 1) && block !== kept) {
+          group.remove();
+          chart.blocks.delete(block);
+        }
+      const wanted = [];
+      for (let block = first; block <= last; block++) wanted.push(block);
+      if (first > 0) wanted.push(first - 1);
+      if (last + 1 < blocks) wanted.push(last + 1);
+      const missing = wanted.filter(block => !chart.blocks.has(block));
+      if (missing.length > 0) drawBlock(missing[0]);
+      if (missing.length > 1 && !chart.frame)
+        chart.frame = requestAnimationFrame(() => {
+          chart.frame = 0;
+          drawVisible();
+        });
     }
 
     function drawBlock(block) {
-      if (chart.view !== 'jobs' || chart.blocks[block]) return;
+      if (chart.view !== 'jobs' || chart.blocks.has(block)) return;
       const rows = [];
       for (let job = block * blockRows; job < Math.min((block + 1) * blockRows, derived.count); job++) rows.push(job);
       const markup = flowshop.jobRowsMarkup(plan, chart.scale, rows, rowHeight, block * blockRows * rowHeight, true);
-      chart.blocks[block] = appendGroup(markup);
+      // In the order of the rows, so that assistive technology reads them in order.
+      let after = null;
+      for (const [drawn, group] of chart.blocks)
+        if (drawn > block && (!after || drawn < after[0])) after = [drawn, group];
+      chart.blocks.set(block, appendGroup(markup, after ? after[1] : null));
       markCurrent();
     }
 
@@ -442,8 +478,9 @@
       if (gantt.clientWidth !== chart.width) redraw();
     }
 
-    // For print: every row of the chart drawn.
+    // For print: every row of the chart drawn, kept until drawVisible(true).
     function drawAll() {
+      chart.all = true;
       for (let block = 0; block * blockRows < derived.count; block++) drawBlock(block);
     }
 

@@ -646,7 +646,10 @@
     if (table) table.drawAll();
   };
   window.addEventListener('beforeprint', printing);
-  window.addEventListener('afterprint', () => table && table.drawVisible(true));
+  window.addEventListener('afterprint', () => {
+    if (chart) chart.drawVisible(true);
+    if (table) table.drawVisible(true);
+  });
   matchMedia('print').addEventListener('change', media => media.matches && printing());
   elements.file.addEventListener('change', () => load(elements.file.files[0]));
   elements.data.addEventListener('input', () => edited(true));

@@ -155,6 +155,42 @@ def large(page):
     page.script("const gantt = document.getElementById('gantt'); gantt.scrollTop = gantt.scrollHeight;")
     page.wait_for("the last row drawn", lambda: page.script("return document.getElementById('bar-2999-2') !== null"))
     expect("last bar", page.element("bar-2999-2").get_attribute("data-job"), str(planned[-1][0]))
+    # Scrolled through in steps, the chart has every row in view drawn and drops the rows far from
+    # it: at the end, few bars.
+    for step in range(21):
+        page.script(
+            f"const gantt = document.getElementById('gantt'); gantt.scrollTop = gantt.scrollHeight * {step} / 20;"
+        )
+        page.wait_for(f"the rows in view drawn at step {step}", lambda: not page.script(MISSING_IN_VIEW))
+    drawn = page.script("return document.querySelectorAll('#gantt rect.bar').length")
+    if not 0 < drawn <= 3 * 3000 / 6:
+        raise AssertionError(f"{drawn} bars drawn after scrolling to the end: the rows out of view are kept")
+    # A bar's arrow keys reach a row not drawn, and the focused bar stays when its row scrolls away.
+    page.script("const gantt = document.getElementById('gantt'); gantt.scrollTop = 0;")
+    page.wait_for("the first row drawn", lambda: not page.script(MISSING_IN_VIEW))
+    page.script("document.getElementById('bar-0-0').focus()")
+    ActionChains(page.driver).send_keys(Keys.END).perform()
+    expect("focused after End", page.driver.switch_to.active_element.get_attribute("id"), "bar-2999-0")
+    page.script("const gantt = document.getElementById('gantt'); gantt.scrollTop = 0;")
+    page.wait_for("the first rows drawn again", lambda: not page.script(MISSING_IN_VIEW))
+    expect("focused after scrolling away", page.driver.switch_to.active_element.get_attribute("id"), "bar-2999-0")
+
+
+# The jobs (working positions) of the chart's rows in its box's view whose bars are not all drawn.
+MISSING_IN_VIEW = """
+const gantt = document.getElementById('gantt');
+const box = gantt.getBoundingClientRect();
+const rows = gantt.querySelector('svg.rows').getBoundingClientRect();
+const count = 3000;
+const height = rows.height / count;
+const first = Math.max(0, Math.floor((box.top - rows.top) / height));
+const last = Math.min(count - 1, Math.floor((box.bottom - rows.top) / height));
+const missing = [];
+for (let job = first; job <= last; job++)
+  for (let machine = 0; machine < 3; machine++)
+    if (!document.getElementById(`bar-${job}-${machine}`)) missing.push(job);
+return missing;
+"""
 
 
 def save(page):
