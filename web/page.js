@@ -1,5 +1,6 @@
 // flowshop's page: runs data.txt in the engine's Web Worker and shows its output, summary, chart and table.
-// It reads what engine.js, derive.js, chart.js and files.js put in the namespace `flowshop` the page's scripts share.
+// It reads what engine.js, derive.js, chart.js, files.js and orders.js put in the namespace `flowshop` the page's
+// scripts share, and gives orders.js showOrder, which draws another order in the chart and the table.
 'use strict';
 
 (function (flowshop) {
@@ -95,6 +96,8 @@
   let running = false;
   let again = false;
   let liveTimer = 0;
+  // The bytes of the run under way, for the search of the best order that follows it.
+  let ranData = null;
   // What Save and Copy offer from the last run, and the chart drawn from it.
   let offered = null;
   let chart = null;
@@ -145,6 +148,7 @@
     if (!runner) return;
     running = true;
     const data = loadedBytes || new TextEncoder().encode(elements.data.value);
+    ranData = data;
     setStatus('Working…', 'working');
     elements.output.setAttribute('aria-busy', 'true');
     runner.postMessage(data);
@@ -167,6 +171,7 @@
       showFigures(null);
       showTimes();
       showOutput(null);
+      if (flowshop.orders) flowshop.orders.planned(null);
       done('The engine failed: ' + answer.failure, 'failed');
       return;
     }
@@ -177,6 +182,8 @@
       showTimes();
       showOutput(answer);
       elements.status.dataset.exit = answer.status;
+      // The search for a better order starts once the rule's results are shown.
+      if (flowshop.orders) flowshop.orders.planned(answer.figures, ranData);
       done(statusWords(answer), 'done');
     };
     if (document.hidden) setTimeout(rest);
@@ -296,15 +303,29 @@
     chart = null;
     elements.gantt.textContent = '';
     if (!planned) return;
-    const derived = flowshop.derive(figures.ordered, figures.endTimes);
-    showSummary(figures.ordered, derived);
-    if (derived.count === 0) return;
-    chart = flowshop.ganttChart(elements.gantt, elements.tip, figures.ordered, figures.endTimes, derived, {
+    showSummary(figures.ordered, drawPlan(figures.ordered, figures.endTimes));
+  }
+
+  // A plan in the chart (ordered and endTimes as the engine's figures give them): the rule's after a run, or
+  // another order the planner picks. Answers the plan's derived figures.
+  function drawPlan(ordered, endTimes) {
+    chart = null;
+    elements.gantt.textContent = '';
+    const derived = flowshop.derive(ordered, endTimes);
+    if (derived.count === 0) return derived;
+    chart = flowshop.ganttChart(elements.gantt, elements.tip, ordered, endTimes, derived, {
       view: elements['view-machines'].checked ? 'machines' : 'jobs',
       onRange: showRange,
     });
     chart.draw();
+    return derived;
   }
+
+  // orders.js's way to show an order in the chart and in the table of starts and ends.
+  flowshop.showOrder = function showOrder(ordered, endTimes) {
+    drawPlan(ordered, endTimes);
+    showTimes();
+  };
 
   // The range the chart shows, in its two boxes (whole numbers where they are whole).
   function showRange(from, to, whole) {
@@ -484,6 +505,7 @@
       delete elements.loaded.dataset.opened;
       markLine(0);
     }
+    if (flowshop.orders) flowshop.orders.changed();
     clearTimeout(liveTimer);
     const size = loadedBytes ? loadedBytes.length : elements.data.value.length;
     if (size <= liveBytes) liveTimer = setTimeout(run, typed ? livePause : 0);
