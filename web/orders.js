@@ -89,6 +89,8 @@
   let lastResult = null;
   // An order from the page's address, for the first plan that comes.
   let linkedOrder = null;
+  // What is wrong with the page's address, said in place of the link's note after the first plan.
+  let linkNote = '';
 
   function formatCount(value) {
     return value.toLocaleString('en');
@@ -503,6 +505,11 @@
     const ownDiffers = String(own) !== String(plan.rule);
     const hash = '#data=' + encoded(plan.data) + (ownDiffers ? '&order=' + Array.from(own).join('.') : '');
     history.replaceState(null, '', hash);
+    if (linkNote) {
+      elements.share.textContent = linkNote;
+      linkNote = '';
+      return;
+    }
     elements.share.textContent =
       "This page's address now holds this plan" +
       (ownDiffers ? ' and your order: a link to it reopens them.' : ': a link to it reopens it.') +
@@ -519,7 +526,7 @@
       } catch {}
     }
     if (text === null) {
-      elements.share.textContent = "The page's address holds no plan it can read: the example is shown instead.";
+      linkNote = "The page's address holds no plan it can read: the example is shown instead.";
       return;
     }
     elements.data.value = text;
