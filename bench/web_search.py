@@ -85,9 +85,10 @@ def node_table(plans):
 
 def browser_table(page, plans):
     rows = page.driver.execute_async_script(
-        "const done = arguments[0];"
-        "const source = '(' + arguments[1] + ')().optimum().then(optimum => {' + arguments[2] +"
-        "    'postMessage(searchTable(optimum, () => performance.now(), ' + arguments[3] + ')); });';"
+        "const done = arguments[3];"
+        "const source = '(' + arguments[0] + ')().optimum().then(optimum => {' + arguments[1] +"
+        "    'postMessage(searchTable(optimum, () => performance.now(), ' + arguments[2] + ')); })' +"
+        "    '.catch(failure => postMessage(String(failure && failure.stack || failure)));';"
         "const worker = new Worker(URL.createObjectURL(new Blob([source], {type: 'text/javascript'})));"
         "worker.onmessage = message => { worker.terminate(); done(message.data); };"
         "worker.onerror = error => done(String(error.message));",
@@ -95,6 +96,8 @@ def browser_table(page, plans):
         TABLE,
         plans,
     )
+    if not isinstance(rows, list):
+        raise SystemExit(f"the worker failed: {rows}")
     print_table("chromium", rows)
 
 
@@ -107,32 +110,46 @@ def first_answers(page, runs):
         file.write(data)
     page.open_file(path)
     page.wait_for("waiting for Run", lambda: page.state() == "waiting")
-    bounds, nehs = [], []
+    shown = {"summary": [], "bound": [], "neh": [], "done": []}
     for _ in range(runs):
+        # Each moment from Run: the rule's summary and chart shown (the search starts then: the section
+        # says it is searching), the search's first report (its bound), NEH's order with its figures
+        # in the table, and the rule's results all shown (the table and the output laid out).
         page.script(
             "window.measured = {};"
-            "const status = document.getElementById('status');"
-            "new MutationObserver((_, observer) => {"
-            "  const now = performance.now();"
-            "  if (status.dataset.state === 'done' && !measured.done) measured.done = now;"
-            "  const progress = document.getElementById('progress').textContent;"
-            "  if (measured.done && !measured.bound && (progress.startsWith('Searching: ') ||"
-            "      document.getElementById('verdict').dataset.state !== 'searching')) measured.bound = now;"
+            "const mark = (name, when) => { if (when && !(name in measured)) measured[name] = performance.now(); };"
+            "new MutationObserver(() => {"
+            "  const state = document.getElementById('status').dataset.state;"
+            "  mark('start', state === 'working');"
+            "  if (!('start' in measured)) return;"
+            "  mark('done', state === 'done');"
+            "  const verdict = document.getElementById('verdict').dataset.state;"
+            "  mark('summary', verdict === 'searching');"
+            "  if (!('summary' in measured)) return;"
+            "  mark('bound', document.getElementById('progress').textContent.startsWith('Searching: ') ||"
+            "      verdict !== 'searching');"
             "  const neh = document.querySelector(\"#orders tr[data-row='neh'] td:nth-of-type(2)\");"
-            "  if (measured.done && !measured.neh && neh && /[0-9]/.test(neh.textContent)) measured.neh = now;"
-            "  if (measured.neh && measured.bound) observer.disconnect();"
+            "  mark('neh', neh && /[0-9]/.test(neh.textContent));"
             "}).observe(document.body, {subtree: true, childList: true, characterData: true, attributes: true});"
         )
         page.run(lambda: page.element("run").click())
         page.wait_for("NEH's order shown", lambda: page.script("return Boolean(measured.neh && measured.bound)"))
         measured = page.script("return measured")
-        bounds.append(measured["bound"] - measured["done"])
-        nehs.append(measured["neh"] - measured["done"])
-    print(
-        f"3000 jobs, from the rule's results shown: the bound shown after {statistics.median(bounds):.0f} ms, "
-        f"NEH's order with its figures after {statistics.median(nehs):.0f} ms (medians of {runs}; "
-        f"worst {max(bounds):.0f} and {max(nehs):.0f} ms)"
-    )
+        for name in shown:
+            shown[name].append(measured[name] - measured["start"])
+    after = {name: [at - summary for at, summary in zip(shown[name], shown["summary"])] for name in shown}
+    print(f"3000 jobs (times 1 to 99), medians of {runs} runs in ms (worst in brackets)")
+    print(f"{'':34} {'from Run':>14} {'from the summary':>18}")
+    for name, said in (
+        ("summary", "the rule's summary and chart"),
+        ("bound", "the search's bound"),
+        ("neh", "NEH's order with its figures"),
+        ("done", "the rule's table and output"),
+    ):
+        print(
+            f"{said:34} {statistics.median(shown[name]):>7.0f} ({max(shown[name]):>4.0f}) "
+            f"{statistics.median(after[name]):>10.0f} ({max(after[name]):>4.0f})"
+        )
 
 
 def main():

@@ -20,6 +20,7 @@
   // slices, answering after each, and any order's figures between slices.
   function searchWorker(flowshopEngine, milliseconds, nodes, slice) {
     const ready = flowshopEngine().optimum();
+    let optimumFound = null;
     let current = null;
     let timer = 0;
     function end() {
@@ -29,14 +30,23 @@
     }
     function step() {
       const result = current.search.step(4294967295, slice);
+      // The figures of the best order and NEH's go with the first report of each, saving the page a round trip.
+      const figures = {};
+      for (const row of ['best', 'neh']) {
+        const order = result[row];
+        if (order.length === 0 || order[0] === 0 || String(order) === current.sent[row]) continue;
+        current.sent[row] = String(order);
+        figures[row] = optimumFound.figures(current.times, order);
+      }
       current.last = result;
-      self.postMessage({id: current.id, result: result});
+      self.postMessage({id: current.id, result: result, found: figures});
       if (result.status === 'searching') timer = setTimeout(step, 0);
       else end();
     }
     self.onmessage = async message => {
       const asked = message.data;
       const optimum = await ready;
+      optimumFound = optimum;
       if (asked.kind === 'figures') {
         self.postMessage({id: asked.id, row: asked.row, figures: optimum.figures(asked.times, asked.order)});
         return;
@@ -56,7 +66,7 @@
         self.postMessage({id: asked.id, result: null});
         return;
       }
-      current = {id: asked.id, search: search, last: null};
+      current = {id: asked.id, search: search, last: null, times: asked.times, sent: {}};
       step();
     };
   }
@@ -156,7 +166,7 @@
       if (shown === answer.row) draw();
       return;
     }
-    searched(answer.result, answer.byPlanner);
+    searched(answer.result, answer.byPlanner, answer.found || {});
   }
 
   // After a run: the plan's figures (null when there is none) and the data's bytes. A new search starts; the last
@@ -220,7 +230,7 @@
     elements.stop.hidden = !said;
   }
 
-  function searched(result, byPlanner) {
+  function searched(result, byPlanner, figures) {
     if (!result) {
       elements.verdict.textContent = 'The search ran out of memory before it began.';
       elements.verdict.dataset.state = 'out of memory';
@@ -245,8 +255,8 @@
     ]) {
       const known = rows[row];
       if (order.length === plan.count && order[0] !== 0 && (!known || String(known.order) !== String(order))) {
-        rows[row] = {order, figures: null};
-        askFigures(row);
+        rows[row] = {order, figures: figures[row] || null};
+        if (!figures[row]) askFigures(row);
       }
     }
     const seconds = (result.microseconds / 1e6).toFixed(2) + ' s';

@@ -178,12 +178,13 @@
     // The summary and the chart reach the screen first; the table and the output, which may be
     // long, are laid out in the next step.
     showFigures(answer.figures);
+    // The search for a better order starts with the rule's summary and chart shown, in a worker of its own, while
+    // the page lays out the rest.
+    if (flowshop.orders) flowshop.orders.planned(answer.status === 0 ? answer.figures : null, ranData);
     const rest = () => {
       showTimes();
       showOutput(answer);
       elements.status.dataset.exit = answer.status;
-      // The search for a better order starts once the rule's results are shown.
-      if (flowshop.orders) flowshop.orders.planned(answer.figures, ranData);
       done(statusWords(answer), 'done');
     };
     if (document.hidden) setTimeout(rest);
