@@ -1,6 +1,7 @@
 // flowshop's page: runs data.txt in the engine's Web Worker and shows its output, summary, chart and table.
-// It reads what derive.js, chart.js, files.js, table.js and runs.js put in the namespace `flowshop` the
-// page's scripts share.
+// It reads what engine.js, derive.js, chart.js, files.js, table.js, runs.js and orders.js put in the namespace
+// `flowshop` the page's scripts share, and gives orders.js showOrder, which draws another order in the chart and
+// the table.
 'use strict';
 
 (function (flowshop) {
@@ -168,6 +169,8 @@
     } else if ('planned' in answer) {
       working.planned = true;
       showResults(answer.planned, working.from);
+      // The search for a better order starts with the rule's plan shown, in a worker of its own.
+      if (flowshop.orders) flowshop.orders.planned(answer.planned, working.data);
       setStatus('Planned; writing the console output…', 'working');
     } else if ('kept' in answer && !('done' in answer)) {
       working.kept = answer.kept;
@@ -178,13 +181,17 @@
     } else if ('failure' in answer) {
       ended();
       setStatus('The engine failed: ' + answer.failure + '. Edit the data or press Run to try again.', 'failed');
+      if (flowshop.orders) flowshop.orders.planned(null);
       flowshop.prepareEngine(engineUnavailable);
       updateStale();
     } else {
       ended();
       const outcome = {...answer, kept: answer.kept || working.kept, data: working.data};
       // A plan shown already is the one the end brings, unless the chart then failed.
-      if (!working.planned || answer.status !== 0) showResults(answer.figures, working.from);
+      if (!working.planned || answer.status !== 0) {
+        showResults(answer.figures, working.from);
+        if (flowshop.orders) flowshop.orders.planned(answer.status === 0 ? answer.figures : null, working.data);
+      }
       later(() => {
         // A run started since is what the status and output are about now.
         if (current) return;
@@ -353,15 +360,29 @@
     chart = null;
     elements.gantt.textContent = '';
     if (!planned) return;
-    const derived = flowshop.derive(figures.ordered, figures.endTimes);
-    showSummary(figures.ordered, derived);
-    if (derived.count === 0) return;
-    chart = flowshop.ganttChart(elements.gantt, elements.tip, figures.ordered, figures.endTimes, derived, {
+    showSummary(figures.ordered, drawPlan(figures.ordered, figures.endTimes));
+  }
+
+  // A plan in the chart (ordered and endTimes as the engine's figures give them): the rule's after a run, or
+  // another order the planner picks. Answers the plan's derived figures.
+  function drawPlan(ordered, endTimes) {
+    chart = null;
+    elements.gantt.textContent = '';
+    const derived = flowshop.derive(ordered, endTimes);
+    if (derived.count === 0) return derived;
+    chart = flowshop.ganttChart(elements.gantt, elements.tip, ordered, endTimes, derived, {
       view: elements['view-machines'].checked ? 'machines' : 'jobs',
       onRange: showRange,
     });
     chart.draw();
+    return derived;
   }
+
+  // orders.js's way to show an order in the chart and in the table of starts and ends.
+  flowshop.showOrder = function showOrder(ordered, endTimes) {
+    drawPlan(ordered, endTimes);
+    showTimes();
+  };
 
   // The range the chart shows, in its two boxes (whole numbers where they are whole).
   function showRange(from, to, whole) {
@@ -598,6 +619,7 @@
       delete elements.loaded.dataset.opened;
       markLine(0);
     }
+    if (flowshop.orders) flowshop.orders.changed();
     clearTimeout(liveTimer);
     stopRun();
     const size = loadedBytes ? loadedBytes.length : elements.data.value.length;

@@ -18,6 +18,7 @@ import sys
 import tempfile
 
 import scenarios_input
+import scenarios_orders
 import scenarios_problems
 import scenarios_results
 import scenarios_runs
@@ -26,7 +27,15 @@ import scenarios_views
 from driver import Page
 
 SCENARIOS = {}
-for module in (scenarios_input, scenarios_problems, scenarios_results, scenarios_runs, scenarios_site, scenarios_views):
+for module in (
+    scenarios_input,
+    scenarios_orders,
+    scenarios_problems,
+    scenarios_results,
+    scenarios_runs,
+    scenarios_site,
+    scenarios_views,
+):
     for name, scenario in module.SCENARIOS.items():
         if name in SCENARIOS:
             raise SystemExit(f"{module.__name__} names the scenario {name}, which another module has")

@@ -16,3 +16,19 @@ def plan(data):
         for (a, b, c, number), ends in zip(ordered, reference.end_times(ordered))
     ]
     return planned, [(number, a, b, c) for a, b, c, number in ordered]
+
+
+def in_order(data, order):
+    """The jobs of data in the given order (job numbers from 1): rows of (number, [(start, end) on
+    A, B, C]) as plan gives them, from the reference's own end times."""
+    jobs = reference.read_jobs(data)
+    ordered = [jobs[number - 1] for number in order]
+    return [
+        (number, [(reference.wrap(end - time), end) for time, end in zip((a, b, c), ends)])
+        for (a, b, c, number), ends in zip(ordered, reference.end_times(ordered))
+    ]
+
+
+def finish(rows):
+    """The latest end of rows as in_order gives them: when the order is done."""
+    return max(max(end for _, end in stages) for _, stages in rows)
