@@ -71,13 +71,13 @@
     };
   }
 
-  const elements = {};
-  for (const id of [
+  // The page's elements this script reads, by id (checked against index.html by a test).
+  const elementIds = [
     'data',
     'orders-section',
     'verdict',
     'progress',
-    'stop',
+    'search-stop',
     'orders',
     'own-jobs',
     'own-form',
@@ -86,8 +86,9 @@
     'own-hint',
     'share',
     'drawn',
-  ])
-    elements[id] = document.getElementById(id);
+  ];
+  const elements = {};
+  for (const id of elementIds) elements[id] = document.getElementById(id);
 
   let worker = null;
   // The plan of the last run: times (A, B, C a job, in file order), count, data (its bytes) and the rule's order.
@@ -176,7 +177,9 @@
     searchId++;
     lastResult = null;
     if (worker) worker.postMessage({kind: 'stop'});
-    const count = figures && figures.status === 0 && figures.endTimes ? figures.endTimes.length / 3 : 0;
+    // A plan handed over while the run still writes its output has no status yet.
+    const planMade = figures && (figures.status === 0 || figures.status === null) && figures.endTimes;
+    const count = planMade ? figures.endTimes.length / 3 : 0;
     elements['orders-section'].hidden = count === 0;
     if (count === 0) {
       plan = null;
@@ -228,7 +231,7 @@
 
   function showProgress(said) {
     elements.progress.textContent = said || '';
-    elements.stop.hidden = !said;
+    elements['search-stop'].hidden = !said;
   }
 
   function searched(result, byPlanner, figures) {
@@ -485,7 +488,7 @@
     elements['own-problem'].textContent = '';
     useOwn(order);
   });
-  elements.stop.addEventListener('click', stopSearch);
+  elements['search-stop'].addEventListener('click', stopSearch);
 
   // The page's address: #data= the data's bytes in base64url, then &order= the own order's job numbers apart by
   // dots when it is not the rule's. Read strictly; never run.
@@ -546,5 +549,7 @@
 
   flowshop.orders = {planned, changed};
   readLink();
-  startWorker();
+  // Over HTTP the search's worker compiles the engine ahead; from file:// it starts with the first search, from the
+  // engine the page loads for its runs.
+  if (location.protocol.startsWith('http')) startWorker();
 })((self.flowshop = self.flowshop || {}));

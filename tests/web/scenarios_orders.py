@@ -183,13 +183,13 @@ def change(page):
     # change of data during another stops that one, and the section answers for the new data.
     data = slow_plan()
     set_data(page, data)
-    page.wait_for("the search under way", lambda: verdict(page) == "searching" and page.element("stop").is_displayed())
+    page.wait_for("the search under way", lambda: verdict(page) == "searching" and page.element("search-stop").is_displayed())
     page.wait_for("its progress", lambda: page.element("progress").text.startswith("Searching: "))
-    page.element("stop").click()
+    page.element("search-stop").click()
     said = wait_verdict(page, "stopped")
     if "until you stopped it" not in said or "No order can be done before" not in said or "proven" in said:
         raise AssertionError(f"the verdict after Stop: {said!r}")
-    expect("Stop hidden", page.element("stop").is_displayed(), False)
+    expect("Stop hidden", page.element("search-stop").is_displayed(), False)
     set_data(page, data + b"\n")
     page.wait_for("the search under way again", lambda: verdict(page) == "searching")
     set_data(page, EXAMPLE)
