@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "job_list.h"
 #include "optimum/bounds.h"
 #include "optimum/figures.h"
 #include "optimum/heuristic.h"
@@ -16,21 +17,6 @@
 #include "schedule/schedule.h"
 
 namespace {
-
-struct TTimes {
-  std::int32_t A;
-  std::int32_t B;
-  std::int32_t C;
-};
-
-PArray ListOf(const std::vector<TTimes>& Given) {
-  PArray List;
-  for (const TTimes& Times : Given) {
-    TJob& Job = Append(List);
-    Job = TJob{Times.A, Times.B, Times.C, static_cast<std::int32_t>(High(List))};
-  }
-  return List;
-}
 
 // The finish of a sequence, worked out here on its own: each job ends on a machine after the job
 // before it there and after its own work on the machine before.

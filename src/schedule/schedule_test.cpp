@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "failing_new.h"
+#include "job_list.h"
 #include "memory_io.h"
 #include "schedule/clock.h"
 
@@ -29,22 +30,6 @@ TEST(Clock, AddAndSubWrapAround) {
     EXPECT_EQ(Add(Case.Left, Case.Right), Case.Sum) << Case.Left << " + " << Case.Right;
     EXPECT_EQ(Sub(Case.Left, Case.Right), Case.Difference) << Case.Left << " - " << Case.Right;
   }
-}
-
-// Times of one job, numbered by position when a list is made of them.
-struct TTimes {
-  std::int32_t A;
-  std::int32_t B;
-  std::int32_t C;
-};
-
-PArray ListOf(const std::vector<TTimes>& Given) {
-  PArray List;
-  for (const TTimes& Times : Given) {
-    TJob& Job = Append(List);
-    Job = TJob{Times.A, Times.B, Times.C, static_cast<std::int32_t>(High(List))};
-  }
-  return List;
 }
 
 std::vector<std::int32_t> NumbersOf(const PArray& List) {
