@@ -183,7 +183,9 @@ def change(page):
     # change of data during another stops that one, and the section answers for the new data.
     data = slow_plan()
     set_data(page, data)
-    page.wait_for("the search under way", lambda: verdict(page) == "searching" and page.element("search-stop").is_displayed())
+    page.wait_for(
+        "the search under way", lambda: verdict(page) == "searching" and page.element("search-stop").is_displayed()
+    )
     page.wait_for("its progress", lambda: page.element("progress").text.startswith("Searching: "))
     page.element("search-stop").click()
     said = wait_verdict(page, "stopped")
