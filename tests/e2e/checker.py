@@ -109,9 +109,11 @@ class Checker:
         err = self.normal_stderr(outcome.err, self.context.module(exe).encode())
         if err:
             (folder / "stderr").write_bytes(err)
-        elif (folder / "stderr").exists():
-            (folder / "stderr").unlink()
-        print(f"updated {folder}: stdout {len(outcome.out)} bytes, stderr {len(err)} bytes, status {outcome.status}")
+            wrote = f", stderr ({len(err)} bytes)"
+        else:
+            (folder / "stderr").unlink(missing_ok=True)  # no stderr file stands for an empty one
+            wrote = "; no stderr file, since the run wrote nothing there"
+        print(f"updated {folder}: stdout ({len(outcome.out)} bytes), status ({outcome.status}){wrote}")
 
     def record(self) -> None:
         if self.context.state is None:
