@@ -126,6 +126,7 @@ class Wine(Native):
             raise SystemExit("wine needs --launcher (launch_win32.exe)")
 
     def command(self, emulator: List[str], exe: Path, launcher: Optional[Path], closed: Optional[str]) -> List[str]:
+        emulator = emulator or ["wine"]
         if closed is None:
             return [*emulator, str(exe)]
         # Under wine a closed descriptor is not a missing handle: the launcher starts the tool
