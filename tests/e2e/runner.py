@@ -149,7 +149,8 @@ def main(argv: List[str]) -> int:
         platform=platform,
         exe=exe.resolve(),
         emulator=emulator,
-        launcher=getattr(args, "launcher", None),
+        # Resolved: the tool starts in a scratch folder, where a relative path would name nothing.
+        launcher=args.launcher.resolve() if getattr(args, "launcher", None) else None,
         state=getattr(args, "state", None),
         sanitize=getattr(args, "sanitize", False),
         variants=dict(variant.split("=", 1) for variant in getattr(args, "variant", [])),
