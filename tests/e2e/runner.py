@@ -15,8 +15,9 @@ run's platform is native unless given; its executable, unless given, is the one 
 preset builds: build/test/flowshop natively, build/windows/flowshop.exe under wine,
 build/web/flowshop.mjs under node (a cross build has a preset per architecture: give --exe).
 --keep leaves the row's scratch folder and prints its path. --update writes a case folder's
-expected stdout, stderr and status from the run: for a new folder that holds only its data.txt,
-or after a deliberate change of output (git diff shows what changed). --state is the folder where
+expected stdout and status from the run, and its stderr if the run wrote any (else it removes
+it): for a new folder that holds only its data.txt, or after a deliberate change of output (git
+diff shows what changed; git add -N a new folder first). --state is the folder where
 the rows record the places their failures reported, for the places command (ctest gives
 build/test/tests/e2e-state); without it nothing is recorded.
 Exit status: 0 passed, 1 failed, 77 skipped (the reason is printed).
