@@ -121,4 +121,7 @@ class Checker:
         folder = self.context.state / "places"
         folder.mkdir(parents=True, exist_ok=True)
         record = {"build": build_of(self.context.exe, self.context.platform), "places": self._places}
-        (folder / f"{self.name}.json").write_text(json.dumps(record, indent=1) + "\n")
+        # Written whole or not at all: a row that ctest ends at its timeout leaves no half record.
+        part = folder / f"{self.name}.json.part"
+        part.write_text(json.dumps(record, indent=1) + "\n")
+        part.replace(folder / f"{self.name}.json")
