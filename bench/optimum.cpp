@@ -11,6 +11,8 @@
 
 #include "optimum/search.h"
 
+namespace flowshop {
+
 namespace {
 
 // Uniform: every time 1 to 99. Correlated: each job's three times within 5 of its base.
@@ -37,8 +39,10 @@ double Percent(std::int64_t Finish, std::int64_t Bound) {
 }
 
 }  // namespace
+}  // namespace flowshop
 
 int main(int Count, char** Arguments) {
+  using namespace flowshop;  // the engine's names
   const int Plans = Count > 1 ? std::atoi(Arguments[1]) : 20;
   std::vector<std::size_t> Sizes;
   for (int I = 2; I < Count; ++I) Sizes.push_back(static_cast<std::size_t>(std::atol(Arguments[I])));

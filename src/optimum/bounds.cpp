@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 
+namespace flowshop {
+
 namespace {
 
 constexpr std::int64_t Huge = std::numeric_limits<std::int64_t>::max() / 4;
@@ -174,3 +176,5 @@ TBound LowerBound(const TPlan& Plan) {
   const TJohnson Johnson = MakeJohnson(Plan);
   return NodeBound(Plan, Johnson, RootNode(Plan));
 }
+
+}  // namespace flowshop

@@ -8,6 +8,8 @@
 
 #include "optimum/plan.h"
 
+namespace flowshop {
+
 // The pairs of machines of the two-machine bounds; A and C take B's time as a lag between them.
 enum TPair : int { PairAB = 0, PairBC = 1, PairAC = 2 };
 
@@ -55,3 +57,5 @@ TBound NodeBound(const TPlan& Plan, const TJohnson& Johnson, const TNode& Node);
 
 // The bounds for the whole plan.
 TBound LowerBound(const TPlan& Plan);
+
+}  // namespace flowshop

@@ -7,6 +7,8 @@
 #include <numeric>
 #include <random>
 
+namespace flowshop {
+
 namespace {
 
 // Heads and tails of a partial order, kept between insertions so that nothing is allocated.
@@ -149,3 +151,5 @@ void ImproveSequence(const TPlan& Plan, const TImproveLimits& Limits, TSequence&
     }
   }
 }
+
+}  // namespace flowshop

@@ -4,8 +4,10 @@
 #include <chrono>
 #include <cstdint>
 
+#include "jobs/jobs.h"
 #include "optimum/plan.h"
-#include "run/jobs.h"
+
+namespace flowshop {
 
 // NEH: the jobs by total time down (equal totals by index), each put where the partial order
 // ends soonest (the first such place). O(n²) for three machines. For a plan that applies.
@@ -28,3 +30,5 @@ struct TImproveLimits {
 // best, then move every job to its best place while that helps; keep a worse order now and then.
 // Best is the order to start from, BestFinish its finish; both come back as the best seen.
 void ImproveSequence(const TPlan& Plan, const TImproveLimits& Limits, TSequence& Best, std::int64_t& BestFinish);
+
+}  // namespace flowshop

@@ -16,6 +16,8 @@
 #include "optimum/search.h"
 #include "schedule/schedule.h"
 
+namespace flowshop {
+
 namespace {
 
 // The finish of a sequence, worked out here on its own: each job ends on a machine after the job
@@ -461,3 +463,5 @@ TEST(OrderFigures, WrappingTimesAreTheToolsOwn) {
 }
 
 }  // namespace
+
+}  // namespace flowshop

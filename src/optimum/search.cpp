@@ -8,6 +8,8 @@
 
 #include "optimum/heuristic.h"
 
+namespace flowshop {
+
 namespace {
 
 using TClock = std::chrono::steady_clock;
@@ -349,3 +351,5 @@ TSearchResult SearchBest(const TPlan& Plan, const TSearchLimits& Limits) {
 }
 
 TSearchResult SearchBest(const PArray& Jobs, const TSearchLimits& Limits) { return SearchBest(MakePlan(Jobs), Limits); }
+
+}  // namespace flowshop

@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "jobs/jobs.h"
 #include "optimum/bounds.h"
 #include "optimum/plan.h"
-#include "run/jobs.h"
+
+namespace flowshop {
 
 enum class TSearchStatus : std::int32_t {
   Searching = 0,     // a slice ended; the search goes on with the next
@@ -108,3 +110,5 @@ TSearchStatus StepSearch(TSearch& Search, std::uint64_t Nodes, double Seconds);
 // A whole search in one go.
 TSearchResult SearchBest(const TPlan& Plan, const TSearchLimits& Limits);
 TSearchResult SearchBest(const PArray& Jobs, const TSearchLimits& Limits);
+
+}  // namespace flowshop

@@ -4,8 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "run/jobs.h"
-#include "schedule/clock.h"
+#include "jobs/clock.h"
+#include "jobs/jobs.h"
+
+namespace flowshop {
 
 inline std::int32_t Min(std::int32_t A, std::int32_t B) { return B > A ? A : B; }
 
@@ -24,3 +26,5 @@ void OrderJobs(const PArray& Jobs, PArray& Ordered);
 
 // The end moments on A, B and C of each job of Ordered, in the same positions.
 void BuildEndTimes(const PArray& Ordered, PArray& EndTimes);
+
+}  // namespace flowshop

@@ -3,8 +3,10 @@
 
 #include <cstdint>
 
-#include "run/jobs.h"
-#include "run/textin.h"
+#include "io/textin.h"
+#include "jobs/jobs.h"
+
+namespace flowshop {
 
 // Told of each job right after its numbers and its line skip, before their check: the lines its
 // first and last numbers began on (or where a missing one met the end of data), and In, the data
@@ -18,3 +20,5 @@ void ReadJobs(TTextIn& In, PArray& Jobs, TJobNote Note = nullptr);
 
 // Opens data.txt in the current folder, reads all of it into Jobs and closes it.
 void ReadDataFile(PArray& Jobs, TJobNote Note = nullptr);
+
+}  // namespace flowshop
