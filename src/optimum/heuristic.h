@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstdint>
 
-#include "jobs/jobs.h"
 #include "optimum/plan.h"
 
 namespace flowshop {
@@ -12,10 +11,6 @@ namespace flowshop {
 // NEH: the jobs by total time down (equal totals by index), each put where the partial order
 // ends soonest (the first such place). O(n²) for three machines. For a plan that applies.
 TSequence NehSequence(const TPlan& Plan);
-
-// NEH's order of Jobs, as a list (element 0 unused). When the plan does not apply the list is
-// still an order of the jobs, found with 64-bit times, and nothing is claimed about it.
-void NehOrder(const PArray& Jobs, PArray& Order);
 
 // What iterated greedy may spend: it stops at Until, after Rounds rounds, or when an order's
 // finish reaches Target (a lower bound: nothing can do better). Seed makes it repeatable.
