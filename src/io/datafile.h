@@ -16,6 +16,7 @@ using TJobNote = void (*)(const TTextIn& In, std::uint32_t FirstLine, std::uint3
 
 // Reads records from an open record until the end of data: three integers and the rest of
 // the line per job, numbered from 1. Jobs first keeps only its element 0. Note may be nullptr.
+// When Jobs cannot grow, std::bad_alloc leaves with the jobs read so far: the run reports it.
 void ReadJobs(TTextIn& In, PArray& Jobs, TJobNote Note = nullptr);
 
 // Opens data.txt in the current folder, reads all of it into Jobs and closes it.
