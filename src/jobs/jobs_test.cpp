@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <new>
+#include <vector>
 
 #include "failing_new.h"
 #include "jobs/clock.h"
@@ -60,9 +61,13 @@ TEST(JobList, OutOfMemoryThrowsAndKeepsTheList) {
   EXPECT_THROW(Append(List), std::bad_alloc);
   EXPECT_FALSE(AllocationStillArmed()) << "appending allocated nothing";
   EXPECT_EQ(High(List), 1u);
+  // Room for one more list first, so that the failing allocation is the new list's own.
+  std::vector<PArray> Lists;
+  Lists.reserve(1);
   FailAllocation(1);
-  EXPECT_THROW(PArray{}, std::bad_alloc);
+  EXPECT_THROW(Lists.emplace_back(), std::bad_alloc);
   EXPECT_FALSE(AllocationStillArmed()) << "a new list allocated nothing";
+  EXPECT_TRUE(Lists.empty());
 }
 
 }  // namespace
