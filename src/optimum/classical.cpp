@@ -80,7 +80,12 @@ void CdsOrder(const PArray& Jobs, PArray& Order, int& Kept) {
 
 void PalmerOrder(const PArray& Jobs, PArray& Order) {
   std::vector<std::int64_t> Slope(High(Jobs) + 1, 0);
-  for (std::size_t I = 1; I <= High(Jobs); ++I) Slope[I] = -2 * std::int64_t{Jobs[I].A} + 2 * std::int64_t{Jobs[I].C};
+  for (std::size_t I = 1; I <= High(Jobs); ++I) {
+    // The weights of three machines: -2 on A, 0 on B, 2 on C.
+    const std::int64_t A = Jobs[I].A;
+    const std::int64_t C = Jobs[I].C;
+    Slope[I] = -2 * A + 2 * C;
+  }
   std::vector<std::size_t> Positions = AllPositions(Jobs);
   std::stable_sort(Positions.begin(), Positions.end(),
                    [&](std::size_t Left, std::size_t Right) { return Slope[Left] > Slope[Right]; });
