@@ -18,7 +18,7 @@ from serving import server
 
 EXAMPLE = b"3 6 2\n5 2 4\n1 2 7\n6 6 3\n7 5 2\n"
 EXAMPLE_VERDICT = (
-    "This order is done at 36. The best possible is 28, proven: 3 \u2192 1 \u2192 4 \u2192 5 \u2192 2, 22% sooner."
+    "This order is done at 36. The best possible is 28, proven: 3 \u2192 1 \u2192 4 \u2192 5 \u2192 2, 8 sooner (22%)."
 )
 
 
@@ -32,14 +32,15 @@ def wait_verdict(page, state):
 
 
 def rows(page):
-    """The comparison, by row: its order (job numbers) and its figures (done at, idle A, B, C,
-    mean flow) once the engine gave them."""
+    """The comparison, by row: its order (job numbers, from the line under its figures) and its
+    figures (done at, idle A, B, C, mean flow) once the engine gave them."""
     return page.script(
         "const rows = {};"
-        "for (const row of document.querySelectorAll('#orders tbody tr')) {"
+        "for (const row of document.querySelectorAll('#orders tbody tr[data-row]')) {"
         "  const cells = [...row.cells].map(cell => cell.textContent);"
-        "  rows[row.dataset.row] = {order: cells[1].split(' \u2192 ').map(Number),"
-        "      figures: cells.slice(2, 7).map(text => Number(text.replace(/,/g, '')))};"
+        "  const order = document.querySelector(`#orders [data-order-of='${row.dataset.row}'] .numbers`);"
+        "  rows[row.dataset.row] = {order: order.textContent.split(' \u2192 ').map(Number),"
+        "      figures: cells.slice(1, 6).map(text => Number(text.replace(/,/g, '')))};"
         "}"
         "return rows;"
     )
@@ -92,6 +93,39 @@ def set_data(page, data):
         "area.dispatchEvent(new Event('input', {bubbles: true}));",
         data.decode(),
     )
+
+
+def wait_figures(page, row, order, want):
+    """Waits until the row holds order with the figures want (those of the data now)."""
+    page.wait_for(
+        f"the row {row} with {order} and {want}", lambda: rows(page).get(row) == {"order": order, "figures": want}
+    )
+
+
+def wait_rule_figures(page, data):
+    """Waits until the rule's row has the figures of data (its order may be written in part)."""
+    want = expected_figures(data, [number for number, _ in plan(data)[0]])
+    page.wait_for("the rule's figures", lambda: rows(page).get("rule", {}).get("figures") == want)
+
+
+def seeded_plan(jobs, seed=1):
+    """jobs jobs of times 1 to 99 from a seeded linear congruential draw."""
+    draw = seed
+    lines = []
+    for _ in range(jobs):
+        times = []
+        for _ in range(3):
+            draw = (draw * 1103515245 + 12345) % 2147483648
+            times.append(1 + (draw >> 8) % 99)
+        lines.append(b"%d %d %d\n" % tuple(times))
+    return b"".join(lines)
+
+
+def run_waiting(page, data):
+    """Data past the live limit, typed: the page waits for Run; Run, and wait for the run's end."""
+    set_data(page, data)
+    page.wait_for("waiting for Run", lambda: page.state() == "waiting")
+    page.run(lambda: page.element("run").click())
 
 
 def slow_plan():
@@ -168,6 +202,8 @@ def own(page):
         ("3 1 4 5 0", "there is no job 0: the jobs are 1 to 5."),
         ("3 1 4 5 2.5", "\u201c2.5\u201d is not a whole number."),
         ("3 1 x 5 2", "\u201cx\u201d is not a whole number."),
+        ("-1 -2 -3 -4 -5", "there is no job -1: the jobs are 1 to 5."),
+        ("3 1 4 5 -2", "there is no job -2: the jobs are 1 to 5."),
         ("", "type the job numbers in the order you want, such as 3 1 4 5 2."),
     ):
         typed.clear()
@@ -248,9 +284,316 @@ def link(page):
     expect("no plan in the address", page.script("return location.hash"), "")
 
 
+CLASSICAL = ("johnson", "cds", "palmer")
+
+
+def classical(page):
+    # The classical rules beside the others, with the orders worked by hand in the engine's unit
+    # tests (Johnson's rule on A+B and B+C; CDS, which keeps (A+B, B+C) here; Palmer's slopes), the
+    # reference's figures for each, and each drawn on demand.
+    wait_verdict(page, "proven")
+    for row, order in (("johnson", [3, 4, 1, 5, 2]), ("cds", [3, 4, 1, 5, 2]), ("palmer", [3, 1, 2, 4, 5])):
+        expect(row, wait_row(page, row, order), expected_figures(EXAMPLE, order))
+    names = page.script(
+        "return [...document.querySelectorAll('#orders tbody tr[data-row] th')].map(name => name.textContent)"
+    )
+    expect(
+        "the rows",
+        names,
+        [
+            "The rule's",
+            "Best found (best possible)",
+            "NEH's",
+            "Johnson's rule",
+            "CDS (A+B, B+C)",
+            "Palmer's slopes",
+            "Yours",
+        ],
+    )
+    show(page, "palmer")
+    page.wait_for("Palmer's order drawn", lambda: times_table(page) == expected_table(EXAMPLE, [3, 1, 2, 4, 5]))
+    expect("what is drawn", page.element("drawn").text, "The chart and the table below show Palmer's slope order.")
+
+
+def out_of_date(page):
+    # Data past the live limit, edited: the orders' rows say that they are out of date and the
+    # planner's own order cannot be moved or typed, since it would be built from the old times,
+    # until Run makes them current.
+    data = b"".join(line.ljust(59) + b"\n" for line in seeded_plan(150, 2).splitlines())
+    run_waiting(page, data)
+    wait_rule_figures(page, data)
+    expect("current rows", page.element("orders-section").get_attribute("data-stale"), None)
+    set_data(page, data + b"1 1 1\n")
+    page.wait_for("waiting for Run", lambda: page.state() == "waiting")
+    expect("rows marked", page.element("orders-section").get_attribute("data-stale"), "true")
+    editor = page.script(
+        "return {buttons: [...document.querySelectorAll('#own-jobs button')].filter(b => !b.disabled).length,"
+        "  typed: document.getElementById('own-typed').disabled,"
+        "  use: document.querySelector('#own-form [type=submit]').disabled}"
+    )
+    expect("the editor off", editor, {"buttons": 0, "typed": True, "use": True})
+    page.run(lambda: page.element("run").click())
+    wait_rule_figures(page, data + b"1 1 1\n")
+    expect("current again", page.element("orders-section").get_attribute("data-stale"), None)
+    expect("the editor on", page.element("own-typed").is_enabled(), True)
+
+
+def kept(page):
+    # The planner's own order, typed or moved, is kept across edits while the plan has the same
+    # jobs, with the new data's figures; when the jobs change, a word says that it starts again
+    # from the rule's order.
+    wait_verdict(page, "proven")
+    typed = page.element("own-typed")
+    typed.clear()
+    typed.send_keys("3 1 4 5 2", Keys.ENTER)
+    wait_row(page, "own", [3, 1, 4, 5, 2])
+    edited = EXAMPLE.replace(b"6 6 3", b"6 6 9")
+    set_data(page, edited)
+    wait_figures(page, "own", [3, 1, 4, 5, 2], expected_figures(edited, [3, 1, 4, 5, 2]))
+    expect("no word", page.element("own-problem").text, "")
+    page.element("own-jobs").find_element(By.CSS_SELECTOR, "li[data-job='1'] button.down").send_keys(Keys.ENTER)
+    wait_figures(page, "own", [3, 4, 1, 5, 2], expected_figures(edited, [3, 4, 1, 5, 2]))
+    again = edited.replace(b"7 5 2", b"7 5 1")
+    set_data(page, again)
+    wait_figures(page, "own", [3, 4, 1, 5, 2], expected_figures(again, [3, 4, 1, 5, 2]))
+    grown = again + b"2 2 2\n"
+    set_data(page, grown)
+    rule = [number for number, _ in plan(grown)[0]]
+    wait_figures(page, "own", rule, expected_figures(grown, rule))
+    expect(
+        "the word",
+        page.element("own-problem").text,
+        "Your order was for 5 jobs and the data now has 6: it starts again from the rule's order.",
+    )
+
+
+def link_bytes(page):
+    # A link reopens the very bytes it was made from: a byte above 127 after a job's numbers, CR LF
+    # line ends, Ctrl-Z and then 0xFF. The page writes the same address again, and the run's output
+    # is node's for those bytes. Data that makes no plan leaves no link behind.
+    blank = page.script("return location.href").split("#", 1)[0]
+    for name, data in (
+        ("above 127", b"3 6 2 \xe9t\xe9\n5 2 4\n1 2 7\n"),
+        ("CR LF", b"3 6 2\r\n5 2 4\r\n1 2 7\r\n"),
+        ("Ctrl-Z, 0xFF", b"3 6 2\n5 2 4\n1 2 7\n\x1a\xff"),
+    ):
+        page.driver.get("about:blank")
+        page.driver.get(blank)
+        page.wait_for_status()
+        path = os.path.join(page.work, "linked.txt")
+        with open(path, "wb") as file:
+            file.write(data)
+        page.run(lambda: page.open_file(path))
+        page.wait_for(f"{name}: the address", lambda: "#data=" in page.script("return location.href"))
+        address = page.script("return location.href")
+        expect(f"{name}: the bytes", address.split("#data=", 1)[1], base64.urlsafe_b64encode(data).decode().rstrip("="))
+        page.driver.get("about:blank")
+        page.driver.get(address)
+        page.wait_for_status()
+        expect(f"{name}: the output", page.shown(), node_output(page, data))
+        page.wait_for(f"{name}: the address again", lambda: page.element("share").text.startswith("This page's"))
+        expect(f"{name}: the same address", page.script("return location.href"), address)
+    # Data that makes no plan makes no link: the address no longer holds the last plan's.
+    path = os.path.join(page.work, "marked.txt")
+    with open(path, "wb") as file:
+        file.write(b"\xef\xbb\xbf3 6 2\n5 2 4\n")
+    page.run(lambda: page.open_file(path))
+    expect("no plan, no link", page.script("return location.hash"), "")
+
+
+def node_output(page, data):
+    """The output as the page shows it of node's run of data."""
+    return page.node_run(data).decode("utf-8", "replace").replace("\r\n", "\n")
+
+
+def focus(page):
+    # A job moved to the top (or the bottom) keeps the focus on the button pressed, so that the
+    # next press does nothing rather than move it back.
+    wait_row(page, "own", [4, 1, 5, 2, 3])
+    jobs = page.element("own-jobs")
+    jobs.find_element(By.CSS_SELECTOR, "li[data-job='1'] button.up").send_keys(Keys.SPACE)
+    wait_row(page, "own", [1, 4, 5, 2, 3])
+    active = page.driver.switch_to.active_element
+    expect("the focus at the top", active.get_attribute("aria-label"), "Move job 1 up")
+    active.send_keys(Keys.SPACE)
+    # Had that moved job 1 back down, Down would now take it to third place.
+    jobs.find_element(By.CSS_SELECTOR, "li[data-job='2'] button.down").send_keys(Keys.SPACE)
+    wait_row(page, "own", [1, 4, 5, 3, 2])
+    active = page.driver.switch_to.active_element
+    expect("the focus at the bottom", active.get_attribute("aria-label"), "Move job 2 down")
+    active.send_keys(Keys.SPACE)
+    jobs.find_element(By.CSS_SELECTOR, "li[data-job='1'] button.down").send_keys(Keys.ENTER)
+    expect("each press", wait_row(page, "own", [4, 1, 5, 3, 2]), expected_figures(EXAMPLE, [4, 1, 5, 3, 2]))
+
+
+def touch(page):
+    # A job dragged by touch onto another goes to its place.
+    wait_row(page, "own", [4, 1, 5, 2, 3])
+    page.script("document.getElementById('own-jobs').scrollIntoView({block: 'center'})")
+
+    def centre(job):
+        return page.script(
+            "const box = document.querySelector(`#own-jobs li[data-job='${arguments[0]}'] .job`)"
+            "    .getBoundingClientRect();"
+            "return [box.left + box.width / 2, box.top + box.height / 2];",
+            job,
+        )
+
+    (x, y), (to_x, to_y) = centre(4), centre(2)
+    cdp = page.driver.execute_cdp_cmd
+    cdp("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+    for step in range(1, 11):
+        point = {"x": x + (to_x - x) * step / 10, "y": y + (to_y - y) * step / 10}
+        cdp("Input.dispatchTouchEvent", {"type": "touchMove", "touchPoints": [point]})
+    cdp("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+    expect("dragged", wait_row(page, "own", [1, 5, 2, 4, 3]), expected_figures(EXAMPLE, [1, 5, 2, 4, 3]))
+
+
+# Each figure cell of the orders' rows that a scrolling box or the window cuts off, by row.
+CUT_FIGURES = """
+const cut = [];
+const view = document.documentElement.clientWidth;
+for (const row of document.querySelectorAll('#orders tbody tr[data-row]'))
+  for (const cell of row.cells) {
+    if (cell.classList.contains('order')) continue;
+    const box = cell.getBoundingClientRect();
+    let left = 0, right = view;
+    for (let around = cell.parentElement; around; around = around.parentElement)
+      if (getComputedStyle(around).overflowX !== 'visible') {
+        const edges = around.getBoundingClientRect();
+        left = Math.max(left, edges.left);
+        right = Math.min(right, edges.right);
+      }
+    if (box.left < left - 0.5 || box.right > right + 0.5) cut.push(row.dataset.row + ': ' + cell.textContent);
+  }
+return cut;
+"""
+
+# The lines of text a row's heading takes: the middles of its text's boxes, apart by more than a
+# few pixels.
+HEADING_LINES = """
+const heading = document.querySelector(`#orders tr[data-row='${arguments[0]}'] th`);
+const walker = document.createTreeWalker(heading, NodeFilter.SHOW_TEXT);
+const middles = [];
+for (let text = walker.nextNode(); text; text = walker.nextNode()) {
+  const range = document.createRange();
+  range.selectNodeContents(text);
+  for (const box of range.getClientRects()) middles.push((box.top + box.bottom) / 2);
+}
+middles.sort((a, b) => a - b);
+return middles.filter((middle, at) => at === 0 || middle - middles[at - 1] > 6).length;
+"""
+
+
+def layout(page):
+    # 50 jobs at 1280 and at 390 px: every figure in view with no box that scrolls sideways, the
+    # best row's name on at most two lines, each order cut after 20 jobs with the whole order on
+    # demand, and the own order a numbered list, one job a line.
+    data = seeded_plan(50, 3)
+    page.driver.set_window_size(1280, 900)
+    set_data(page, data)
+    wait_verdict(page, "proven")
+    rule = [number for number, _ in plan(data)[0]]
+    wait_rule_figures(page, data)
+    page.wait_for("the classical rows", lambda: all(row in rows(page) for row in CLASSICAL))
+    page.script("document.getElementById('orders-section').scrollIntoView()")
+    os.makedirs(page.shots, exist_ok=True)
+    page.driver.save_screenshot(os.path.join(page.shots, "orders-50.png"))
+    for width in (1280, 390):
+        page.driver.set_window_size(width, 900)
+        expect(f"{width} px: figures cut off", page.script(CUT_FIGURES), [])
+        sideways = page.script(
+            "return [...document.querySelectorAll('#orders-section :not(input)')]"
+            "    .filter(box => box.scrollWidth > box.clientWidth + 1 && getComputedStyle(box).overflowX !== 'visible')"
+            "    .map(box => box.id || box.className)"
+        )
+        expect(f"{width} px: boxes that scroll sideways", sideways, [])
+        lines = page.script(HEADING_LINES, "best")
+        if lines > 2:
+            raise AssertionError(f"{width} px: the best row's name takes {lines} lines")
+        stacked = page.script(
+            "const items = [...document.querySelectorAll('#own-jobs li')];"
+            "return {numbered: getComputedStyle(items[0]).listStyleType,"
+            "  rows: new Set(items.map(item => Math.round(item.getBoundingClientRect().top))).size}"
+        )
+        expect(f"{width} px: the own order", stacked, {"numbered": "decimal", "rows": 50})
+    order = page.driver.find_element(By.CSS_SELECTOR, "#orders [data-order-of='rule']")
+    if not order.text.startswith(" \u2192 ".join(map(str, rule[:20]))) or "\u2026 (30 more)" not in order.text:
+        raise AssertionError(f"the rule's order cut: {order.text!r}")
+    order.find_element(By.TAG_NAME, "button").click()
+    page.wait_for("the whole order", lambda: " \u2192 ".join(map(str, rule)) in order.text)
+
+
+def paper(page):
+    # Printed, the orders' table keeps every column in the page's width, and no control prints.
+    data = seeded_plan(50, 3)
+    set_data(page, data)
+    wait_verdict(page, "proven")
+    page.driver.set_window_size(720, 900)
+    page.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
+    expect("on paper: figures cut off", page.script(CUT_FIGURES), [])
+    wide = page.script(
+        "return document.getElementById('orders').getBoundingClientRect().right"
+        "    > document.documentElement.clientWidth"
+    )
+    expect("on paper: the orders wider than the page", wide, False)
+    controls = page.script(
+        "return [...document.querySelectorAll('#orders-section button, #orders-section input')]"
+        "    .filter(control => control.getClientRects().length > 0).length"
+    )
+    expect("on paper: controls", controls, 0)
+
+
+SAVING = b"4186 5875 8685\n476 7629 4081\n850 2570 1855\n6092 7686 4040\n6239 20000000 8909\n"
+
+
+def words(page):
+    # A saving in units and a share with enough digits to say it; one node is one node.
+    set_data(page, SAVING)
+    said = wait_verdict(page, "proven")
+    if "The best possible is 20,028,784, proven: " not in said or ", 5,637 sooner (0.028%)." not in said:
+        raise AssertionError(f"the saving: {said!r}")
+    one = b"1 7 2\n4 9 7\n9 3 1\n"
+    set_data(page, one)
+    rule = [number for number, _ in plan(one)[0]]
+    wait_figures(page, "rule", rule, expected_figures(one, rule))
+    said = wait_verdict(page, "proven")
+    if not said.endswith(", 1 node."):
+        raise AssertionError(f"one node: {said!r}")
+
+
+def stop_at_once(page):
+    # Stop pressed before the search's first answer stops it at once: the verdict says so in the
+    # same task as the press, and the orders' figures still come afterwards.
+    set_data(page, slow_plan())
+    page.wait_for("the search under way", lambda: verdict(page) == "searching")
+    state = page.script(
+        "document.getElementById('search-stop').click();" "return document.getElementById('verdict').dataset.state"
+    )
+    expect("stopped at once", state, "stopped")
+    expect("Stop hidden", page.element("search-stop").is_displayed(), False)
+    typed = page.element("own-typed")
+    order = list(range(100, 0, -1))
+    typed.clear()
+    typed.send_keys(" ".join(map(str, order)), Keys.ENTER)
+    want = expected_figures(slow_plan(), order)
+    page.wait_for("figures after Stop", lambda: rows(page)["own"]["figures"] == want)
+    expect("the own order", rows(page)["own"]["order"][:20], order[:20])
+
+
 SCENARIOS = {
     "orders-example": example,
     "orders-own": own,
     "orders-change": change,
     "orders-link": link,
+    "orders-classical": classical,
+    "orders-out-of-date": out_of_date,
+    "orders-kept": kept,
+    "orders-link-bytes": link_bytes,
+    "orders-focus": focus,
+    "orders-touch": touch,
+    "orders-layout": layout,
+    "orders-paper": paper,
+    "orders-words": words,
+    "orders-stop-at-once": stop_at_once,
 }

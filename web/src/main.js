@@ -49,9 +49,11 @@ const results = {
   },
   failed: () => orders.planned(null),
   changed: () => orders.changed(),
+  stale: outOfDate => orders.stale(outOfDate),
 };
 const runs = session({input, statusLine, output, results});
-if (linked) input.setText(linked.text);
+if (linked && linked.bytes) input.setBytes(linked.bytes);
+else if (linked) input.setText(linked.text);
 
 // Over HTTP(S) the page installs and then works offline; from file:// service workers do not run.
 if (location.protocol.startsWith('http') && 'serviceWorker' in navigator) {

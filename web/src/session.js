@@ -17,7 +17,8 @@ const livePause = 20;
 
 // views: {input, statusLine, output, results}: results.show(plan, figures, data) shows a run's plan model
 // (null for none) with its figures (the problem, the lines) and data, results.failed() hears that the
-// engine failed, and results.changed() that the data changed.
+// engine failed, results.changed() that the data changed, and results.stale(outOfDate) whether the
+// results shown are for other data than the text's, as the page's out-of-date mark says.
 export function session({input, statusLine, output, results}) {
   let liveTimer = 0;
   // The run working ({job, from, data, planned, kept}), and the data the results shown were made from
@@ -148,7 +149,9 @@ export function session({input, statusLine, output, results}) {
       staleTimer = setTimeout(updateStale, staleAfter);
       return;
     }
-    statusLine.stale(isStale());
+    const stale = isStale();
+    statusLine.stale(stale);
+    results.stale(stale);
   }
 
   // After an edit or a load: run after a pause when the data is small enough, else wait for Run.

@@ -1,5 +1,6 @@
 // The search's worker: one search for the best order at a time, in slices, answering after each, and
-// any order's figures between slices (engine.optimum(), src/optimum/search_web.cpp).
+// any order's figures and the classical rules' orders between slices (engine.optimum(),
+// src/optimum/search_web.cpp and classical_web.cpp).
 import {loadEngine} from './engine.js';
 
 // The search's whole budget, and the slices it runs in between its reports.
@@ -40,6 +41,20 @@ self.onmessage = async message => {
   optimumFound = optimum;
   if (asked.kind === 'figures') {
     self.postMessage({id: asked.id, row: asked.row, figures: optimum.figures(asked.times, asked.order)});
+    return;
+  }
+  // The classical rules' orders (Johnson's, CDS, Palmer's), each with its figures.
+  if (asked.kind === 'classical') {
+    const rules = optimum.classical(asked.times);
+    const classical =
+      rules &&
+      rules.map(rule => ({
+        rule: rule.rule,
+        order: rule.order,
+        kept: rule.kept,
+        figures: optimum.figures(asked.times, rule.order),
+      }));
+    self.postMessage({id: asked.id, classical});
     return;
   }
   // The planner's Stop: the last state, stopped.

@@ -34,6 +34,13 @@ export function searchWorker(on, onFailure) {
       if (worker) worker.postMessage(message);
       else start().then(() => worker && worker.postMessage(message));
     },
+    // Ends the worker at once, whatever it is doing (a slice may be long); the next question starts
+    // a fresh one.
+    restart() {
+      if (worker) worker.terminate();
+      worker = null;
+      starting = null;
+    },
     // Tells a worker already started; none is started for it.
     tell(message) {
       if (worker) worker.postMessage(message);

@@ -15,10 +15,18 @@ export function megabytes(size) {
   return (size / 1048576).toFixed(1) + ' MB';
 }
 
-// A share as a percentage: to one decimal below 10, whole above.
+// A share as a percentage with the digits that say it: whole from 10%, one decimal from 1%, and
+// two significant digits below (0.028%), so that a saving never reads 0.0%.
 export function percent(share) {
   const value = share * 100;
-  return (value < 10 ? value.toFixed(1) : String(Math.round(value))) + '%';
+  if (value >= 10) return Math.round(value) + '%';
+  if (value >= 1) return value.toFixed(1) + '%';
+  return value.toLocaleString('en', {maximumSignificantDigits: 2}) + '%';
+}
+
+// A count and its noun, singular for one: 1 node, 2 nodes.
+export function counted(value, noun) {
+  return `${formatCount(value)} ${noun}${value === 1 ? '' : 's'}`;
 }
 
 // Text as a console shows it: a CR LF line end is one line break in the page.

@@ -11,6 +11,13 @@ function startsWithMark(bytes) {
   return bytes[0] === 0xef && bytes[1] === 0xbb && bytes[2] === 0xbf;
 }
 
+// What keeps bytes from being a data file's text: 'utf16' (a UTF-16 byte-order mark), 'nul' (NUL
+// bytes among the first), or '' for nothing.
+export function notText(bytes) {
+  if ((bytes[0] === 0xff && bytes[1] === 0xfe) || (bytes[0] === 0xfe && bytes[1] === 0xff)) return 'utf16';
+  return bytes.subarray(0, 1024).includes(0) ? 'nul' : '';
+}
+
 // on: {edited(typed), run(), stop(), refused()}: the data changed (typed, or a file opened), Run
 // (the button or Ctrl+Enter), Stop, and a file refused that took the data shown with it.
 export function inputView(on) {
@@ -31,6 +38,14 @@ export function inputView(on) {
   // Text put into the box from elsewhere (the page's address): as if typed, without an edit.
   function setText(text) {
     elements.data.value = text;
+  }
+
+  // Bytes put in from elsewhere (the page's address) that the text box cannot hold exactly: run as a
+  // file's bytes are, until the text is edited.
+  function setBytes(bytes) {
+    elements.data.value = new TextDecoder('utf-8', {ignoreBOM: true}).decode(bytes);
+    loadedBytes = bytes;
+    elements.loaded.textContent = `The data's ${formatCount(bytes.length)} bytes come from the page's address, as they were.`;
   }
 
   function problemText(problem) {
@@ -112,10 +127,10 @@ export function inputView(on) {
       refused(`${file.name} could not be read: ${failure.message || failure}`);
       return;
     }
-    const utf16 = (bytes[0] === 0xff && bytes[1] === 0xfe) || (bytes[0] === 0xfe && bytes[1] === 0xff);
-    if (utf16 || bytes.subarray(0, 1024).includes(0)) {
+    const kind = notText(bytes);
+    if (kind) {
       refused(
-        utf16
+        kind === 'utf16'
           ? `${file.name} is in UTF-16, which the console tool cannot read. Save it as UTF-8 or ANSI text in ` +
               'your editor (Save as, then Encoding), and open it again.'
           : `${file.name} is not a text file: its first bytes hold NUL bytes. Open a text file with three ` +
@@ -173,5 +188,5 @@ export function inputView(on) {
     load(dragEvent.dataTransfer.files[0]);
   });
 
-  return {data, size, setText, showMarks, showStop};
+  return {data, size, setText, setBytes, showMarks, showStop};
 }

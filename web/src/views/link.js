@@ -1,7 +1,9 @@
 // The page's address as a link to a plan: #data= the data's bytes in base64url, then &order= the own
-// order's job numbers apart by dots when it is not the rule's. Read strictly, once; never run.
+// order's job numbers apart by dots when it is not the rule's. Read strictly, once; never run. It
+// reopens the very bytes it was made from: as text when the text box holds them, else as a file's.
 import {formatCount} from '../model/format.js';
 import {elementsById} from './elements.js';
+import {notText} from './input.js';
 
 const elementIds = ['share'];
 // A plan goes into the page's address up to this much data and this many jobs.
@@ -19,34 +21,55 @@ function decoded(text) {
   return Uint8Array.from(binary, character => character.charCodeAt(0));
 }
 
+// The bytes as the text box's text, when the text holds them exactly (UTF-8 that comes back byte for
+// byte, a byte-order mark included, and no CR, which a text box turns into LF); null otherwise.
+export function asText(bytes) {
+  let text;
+  try {
+    text = new TextDecoder('utf-8', {fatal: true, ignoreBOM: true}).decode(bytes);
+  } catch {
+    return null;
+  }
+  const again = new TextEncoder().encode(text);
+  const same = again.length === bytes.length && again.every((byte, at) => byte === bytes[at]);
+  return same && !text.includes('\r') ? text : null;
+}
+
 export function linkView() {
   const elements = elementsById(elementIds);
   // What is wrong with the page's address, said in place of the link's note after the first plan.
   let linkNote = '';
 
-  // The plan in the page's address as it opened: {text, order (job numbers, or null)}, or null for
-  // none (and when the address holds none it can read, a note for the first plan shown).
+  // The plan in the page's address as it opened: {text} when the text box holds its bytes exactly,
+  // else {bytes}, each with order (job numbers, or null); null for none (and when the address holds
+  // none it can read, a note for the first plan shown).
   function read() {
     if (!location.hash) return null;
     const parts = /^#data=([A-Za-z0-9_-]*)(?:&order=([0-9]+(?:\.[0-9]+)*))?$/.exec(location.hash);
-    let text = null;
+    let bytes = null;
     if (parts && parts[1].length <= Math.ceil((linkBytes * 4) / 3) && parts[1].length % 4 !== 1) {
       try {
-        text = new TextDecoder('utf-8', {fatal: true}).decode(decoded(parts[1]));
+        bytes = decoded(parts[1]);
       } catch {}
     }
-    if (text === null) {
+    // Bytes that a file could not bring are no plan either.
+    if (bytes !== null && notText(bytes)) bytes = null;
+    if (bytes === null) {
       linkNote = "The page's address holds no plan it can read: the example is shown instead.";
       return null;
     }
-    return {text, order: parts[2] ? parts[2].split('.').map(Number) : null};
+    const order = parts[2] ? parts[2].split('.').map(Number) : null;
+    const text = asText(bytes);
+    return text === null ? {bytes, order} : {text, order};
   }
 
   // The address of the plan shown: its data's bytes, its count of jobs, the own order and the rule's;
   // null for no plan.
   function show(shown) {
     if (!shown) {
+      // No plan, no link: the address must not go on holding the last plan's.
       elements.share.textContent = '';
+      if (location.hash) history.replaceState(null, '', location.pathname + location.search);
       return;
     }
     const {data, count, own, rule} = shown;

@@ -1,21 +1,41 @@
 // "How good is this order?": the search for the best order (in its worker), its verdict and progress,
-// and the orders side by side (the rule's, the best found, NEH's and the planner's own), each with
-// the engine's figures and a choice of the one drawn in the chart and the table.
-import {formatCount, formatMean, percent} from '../model/format.js';
+// and the orders side by side (the rule's, the best found, NEH's, the classical rules' and the
+// planner's own), each with the engine's figures and a choice of the one drawn in the chart and the
+// table.
+import {counted, formatCount, formatMean, percent} from '../model/format.js';
 import {planOf} from '../model/plan.js';
 import {elementsById} from './elements.js';
 import {orderProblem} from './own-order.js';
 
-const elementIds = ['orders-section', 'verdict', 'progress', 'search-stop', 'orders', 'drawn'];
-// Orders are written out up to this many jobs.
+const elementIds = ['orders-section', 'orders-stale', 'verdict', 'progress', 'search-stop', 'orders', 'drawn'];
+// Orders are written out up to this many jobs, the whole order on demand.
 const writtenJobs = 20;
-const rowNames = {rule: "The rule's", best: 'Best found', neh: "NEH's", own: 'Yours'};
+// The rows, in the table's order: the name in the table and in the sentence on what is drawn.
+const rowNames = {
+  rule: "The rule's",
+  best: 'Best found',
+  neh: "NEH's",
+  johnson: "Johnson's rule",
+  cds: 'CDS',
+  palmer: "Palmer's slopes",
+  own: 'Yours',
+};
+const drawnNames = {
+  rule: "the rule's order, as the console tool plans it",
+  best: 'the best order found',
+  neh: "NEH's order",
+  johnson: "Johnson's order on A+B and B+C",
+  cds: 'the CDS order',
+  palmer: "Palmer's slope order",
+  own: 'your own order',
+};
+// The subproblem whose order CDS kept, beside its name.
+const cdsKept = {1: 'A, C', 2: 'A+B, B+C'};
 
-function written(order) {
-  const numbers = Array.from(order.subarray(0, writtenJobs));
-  return (
-    numbers.join(' → ') + (order.length > writtenJobs ? ` → … (${formatCount(order.length - writtenJobs)} more)` : '')
-  );
+function written(order, whole) {
+  const shown = whole ? order : order.subarray(0, writtenJobs);
+  const more = order.length - shown.length;
+  return Array.from(shown).join(' → ') + (more > 0 ? ` → … (${formatCount(more)} more)` : '');
 }
 
 // searchWorker(on, onFailure): the search's worker (engine/search.js); own: the own order's view,
@@ -30,7 +50,12 @@ export function ordersView({searchWorker, own, link, show, linkedOrder}) {
   let shown = 'rule';
   let searchId = 0;
   let lastResult = null;
-  let linked = linkedOrder;
+  // The planner's own order as made (typed, moved or from the address), kept for the next plans of
+  // as many jobs; null while it is the rule's.
+  let chosen = linkedOrder;
+  let fromLink = linkedOrder !== null && linkedOrder !== undefined;
+  // The rows whose whole order is shown.
+  const whole = new Set();
 
   const worker = searchWorker(heard, failure => {
     elements.verdict.textContent = 'The search could not start: ' + failure + '.';
@@ -41,6 +66,10 @@ export function ordersView({searchWorker, own, link, show, linkedOrder}) {
     worker.ask({kind: 'figures', id: searchId, row, times: plan.times, order: rows[row].order});
   }
 
+  function askClassical() {
+    worker.ask({kind: 'classical', id: searchId, times: plan.times});
+  }
+
   function heard(answer) {
     if (answer.id !== searchId || !plan) return;
     if ('figures' in answer) {
@@ -49,6 +78,14 @@ export function ordersView({searchWorker, own, link, show, linkedOrder}) {
       row.plan = planOf(plan.times, row.order, answer.figures);
       showTable();
       if (shown === answer.row) draw();
+      return;
+    }
+    if ('classical' in answer) {
+      for (const rule of answer.classical || []) {
+        rows[rule.rule] = {order: rule.order, plan: planOf(plan.times, rule.order, rule.figures), kept: rule.kept};
+        if (shown === rule.rule) draw();
+      }
+      showTable();
       return;
     }
     searched(answer.result, answer.byPlanner, answer.found || {});
@@ -62,6 +99,8 @@ export function ordersView({searchWorker, own, link, show, linkedOrder}) {
     worker.tell({kind: 'stop'});
     const count = rulePlan ? rulePlan.count : 0;
     elements['orders-section'].hidden = count === 0;
+    stale(false);
+    own.enable(true);
     if (count === 0) {
       plan = null;
       rows = {};
@@ -70,37 +109,74 @@ export function ordersView({searchWorker, own, link, show, linkedOrder}) {
     }
     plan = {times: rulePlan.times, count, data, rule: rulePlan.order};
     rows = {rule: {order: rulePlan.order, plan: rulePlan}, own: {order: rulePlan.order.slice(), plan: rulePlan}};
-    if (linked) {
-      const problem = orderProblem(linked, count);
-      if (problem) own.problem("The address's order is not used: " + problem);
-      else rows.own = {order: Int32Array.from(linked), plan: null};
-      linked = null;
+    whole.clear();
+    const problem = chosen ? orderProblem(chosen, count) : '';
+    if (chosen && !problem) {
+      rows.own = {order: Int32Array.from(chosen), plan: null};
+      own.problem('');
+    } else if (chosen && fromLink) {
+      own.problem("The address's order is not used: " + problem);
+      chosen = null;
+    } else if (chosen) {
+      own.problem(
+        `Your order was for ${counted(chosen.length, 'job')} and the data now has ${formatCount(count)}: ` +
+          "it starts again from the rule's order.",
+      );
+      chosen = null;
     } else own.problem('');
+    fromLink = false;
     shown = 'rule';
     elements.verdict.textContent = 'Searching for a better order…';
     elements.verdict.dataset.state = 'searching';
     showProgress('Starting the search…');
     if (!rows.own.plan) askFigures('own');
     worker.ask({kind: 'search', id: searchId, times: plan.times});
+    askClassical();
     own.show(rows.own.order);
     showTable();
     showDrawn();
     showLink();
   }
 
-  // The data changed: the search of the old data stops at once.
+  // The data changed: the search of the old data stops at once, and the own order cannot be
+  // moved until a run brings the new data's orders (a move would build on the old times).
   function changed() {
     if (!plan) return;
     searchId++;
     worker.tell({kind: 'stop'});
+    own.enable(false);
+    for (const radio of elements.orders.querySelectorAll('input')) radio.disabled = true;
     elements.verdict.textContent = 'The data changed: the search waits for its results.';
     elements.verdict.dataset.state = 'waiting';
     showProgress(null);
   }
 
+  // The orders are for data since changed (true), or current again; as the page marks its results.
+  function stale(outOfDate) {
+    if (outOfDate && plan) elements['orders-section'].dataset.stale = 'true';
+    else delete elements['orders-section'].dataset.stale;
+    elements['orders-stale'].hidden = !(outOfDate && plan);
+  }
+
   function showProgress(said) {
     elements.progress.textContent = said || '';
     elements['search-stop'].hidden = !said;
+  }
+
+  // Stop: the search ends at once with what it found so far. Its worker may be inside a long slice,
+  // so it is ended and a fresh one answers the figures still to come.
+  function stopPressed() {
+    if (!plan) return;
+    searchId++;
+    worker.restart();
+    if (lastResult) searched({...lastResult, status: 'stopped'}, true, {});
+    else {
+      elements.verdict.textContent = 'You stopped the search before its first result.';
+      elements.verdict.dataset.state = 'stopped';
+      showProgress(null);
+    }
+    for (const row of Object.keys(rows)) if (!rows[row].plan) askFigures(row);
+    if (!rows.johnson) askClassical();
   }
 
   function searched(result, byPlanner, figures) {
@@ -133,7 +209,7 @@ export function ordersView({searchWorker, own, link, show, linkedOrder}) {
       }
     }
     const seconds = (result.microseconds / 1e6).toFixed(2) + ' s';
-    const tried = result.nodes > 0 ? `, ${formatCount(result.nodes)} nodes` : '';
+    const tried = result.nodes > 0 ? `, ${counted(result.nodes, 'node')}` : '';
     if (result.status === 'searching') {
       showProgress(
         `Searching: ${seconds}${tried} so far. Best so far done at ${formatCount(result.finish)}; ` +
@@ -145,17 +221,20 @@ export function ordersView({searchWorker, own, link, show, linkedOrder}) {
     showProgress(null);
     const ruleFinish = rows.rule.plan.finish;
     let said = `This order is done at ${formatCount(ruleFinish)}. `;
-    const better = result.finish < ruleFinish;
-    const sooner = better ? percent((ruleFinish - result.finish) / ruleFinish) + ' sooner' : '';
+    const saving = ruleFinish - result.finish;
+    // The saving in the plan's own units, and as a share of the rule's finish.
+    const sooner = saving > 0 ? `${formatCount(saving)} sooner (${percent(saving / ruleFinish)})` : '';
     const listed = plan.count <= writtenJobs ? ': ' + written(result.best) : '';
     if (result.status === 'proven') {
-      said += better
-        ? `The best possible is ${formatCount(result.finish)}, proven${listed}, ${sooner}.`
-        : 'No order is done sooner: that is proven.';
+      said +=
+        saving > 0
+          ? `The best possible is ${formatCount(result.finish)}, proven${listed}, ${sooner}.`
+          : 'No order is done sooner: that is proven.';
     } else {
-      said += better
-        ? `A better order is done at ${formatCount(result.finish)}${listed}, ${sooner}. `
-        : 'No better order was found. ';
+      said +=
+        saving > 0
+          ? `A better order is done at ${formatCount(result.finish)}${listed}, ${sooner}. `
+          : 'No better order was found. ';
       const within = result.bound > 0 ? ` (within ${percent((result.finish - result.bound) / result.bound)})` : '';
       said += `No order can be done before ${formatCount(result.bound)}${within}.`;
     }
@@ -167,23 +246,41 @@ export function ordersView({searchWorker, own, link, show, linkedOrder}) {
     showTable();
   }
 
-  // The comparison: each order's finish, idle time per machine and mean flow time, and a choice of the one drawn.
+  // The comparison: each order's name, which chooses the one drawn, its finish, idle time per machine
+  // and mean flow time; under each, its jobs in order, cut after writtenJobs with the whole on demand.
   function showTable() {
     const body = elements.orders.tBodies[0];
+    const off = elements['orders-section'].dataset.stale === 'true' || elements.verdict.dataset.state === 'waiting';
     body.textContent = '';
-    for (const row of ['rule', 'best', 'neh', 'own']) {
+    for (const row of Object.keys(rowNames)) {
       if (!rows[row]) continue;
       const {order, plan: figures} = rows[row];
       const line = document.createElement('tr');
       line.dataset.row = row;
+      // The order's name is the label of its choice: drawn in the chart and the table, or not.
       const heading = document.createElement('th');
       heading.scope = 'row';
-      heading.textContent =
-        rowNames[row] + (row === 'best' && lastResult && lastResult.status === 'proven' ? ' (best possible)' : '');
-      const orderCell = document.createElement('td');
-      orderCell.className = 'order';
-      orderCell.textContent = written(order);
-      line.append(heading, orderCell);
+      heading.id = 'order-' + row;
+      const label = document.createElement('label');
+      const radio = document.createElement('input');
+      radio.type = 'radio';
+      radio.name = 'shown-order';
+      radio.value = row;
+      radio.checked = shown === row;
+      radio.disabled = !figures || off;
+      radio.addEventListener('change', () => {
+        shown = row;
+        draw();
+        showDrawn();
+      });
+      const named = document.createElement('span');
+      named.className = 'row-name';
+      named.append(radio, rowNames[row]);
+      label.append(named);
+      if (row === 'best' && lastResult && lastResult.status === 'proven') label.append(note('best possible'));
+      if (row === 'cds' && cdsKept[rows.cds.kept]) label.append(note(cdsKept[rows.cds.kept]));
+      heading.append(label);
+      line.append(heading);
       const values = figures
         ? [figures.finish, figures.idle[0], figures.idle[1], figures.idle[2]]
             .map(formatCount)
@@ -194,24 +291,46 @@ export function ordersView({searchWorker, own, link, show, linkedOrder}) {
         cell.textContent = value;
         line.append(cell);
       }
-      const choice = document.createElement('td');
-      const label = document.createElement('label');
-      const radio = document.createElement('input');
-      radio.type = 'radio';
-      radio.name = 'shown-order';
-      radio.value = row;
-      radio.checked = shown === row;
-      radio.disabled = !figures;
-      radio.addEventListener('change', () => {
-        shown = row;
-        draw();
-        showDrawn();
-      });
-      label.append(radio, ' Show this order');
-      choice.append(label);
-      line.append(choice);
-      body.append(line);
+      body.append(line, orderLine(row, order));
     }
+  }
+
+  // A smaller word after a row's name.
+  function note(said) {
+    const small = document.createElement('span');
+    small.className = 'row-note';
+    small.textContent = ` (${said})`;
+    return small;
+  }
+
+  // The row under an order's figures: its jobs in order, and the button that shows them all.
+  function orderLine(row, order) {
+    const line = document.createElement('tr');
+    line.className = 'jobs';
+    const cell = document.createElement('td');
+    cell.colSpan = 6;
+    cell.dataset.orderOf = row;
+    cell.setAttribute('aria-describedby', 'order-' + row);
+    const numbers = document.createElement('span');
+    numbers.className = 'numbers';
+    numbers.textContent = written(order, whole.has(row));
+    cell.append(numbers);
+    if (order.length > writtenJobs) {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = whole.has(row) ? 'Fewer' : 'Whole order';
+      button.setAttribute('aria-expanded', String(whole.has(row)));
+      button.addEventListener('click', () => {
+        if (whole.has(row)) whole.delete(row);
+        else whole.add(row);
+        numbers.textContent = written(order, whole.has(row));
+        button.textContent = whole.has(row) ? 'Fewer' : 'Whole order';
+        button.setAttribute('aria-expanded', String(whole.has(row)));
+      });
+      cell.append(' ', button);
+    }
+    line.append(cell);
+    return line;
   }
 
   // The chosen order in the chart and the table.
@@ -221,9 +340,7 @@ export function ordersView({searchWorker, own, link, show, linkedOrder}) {
   }
 
   function showDrawn() {
-    elements.drawn.textContent = `The chart and the table below show ${rowNames[shown].toLowerCase()} order${
-      shown === 'rule' ? ', as the console tool plans it' : ''
-    }.`.replace('yours order', 'your own order');
+    elements.drawn.textContent = `The chart and the table below show ${drawnNames[shown]}.`;
   }
 
   function showLink() {
@@ -233,6 +350,7 @@ export function ordersView({searchWorker, own, link, show, linkedOrder}) {
   // The planner's own order (job numbers), with the focus on a job's button when given.
   function useOwn(order, focusJob, focusWhich) {
     if (!plan) return;
+    chosen = order;
     rows.own = {order, plan: null};
     shown = 'own';
     askFigures('own');
@@ -242,9 +360,9 @@ export function ordersView({searchWorker, own, link, show, linkedOrder}) {
     showLink();
   }
 
-  elements['search-stop'].addEventListener('click', () => worker.tell({kind: 'stop'}));
+  elements['search-stop'].addEventListener('click', stopPressed);
   // Over HTTP the search's worker compiles the engine ahead; from file:// it starts with the first search.
   if (location.protocol.startsWith('http')) worker.start();
 
-  return {planned, changed, useOwn};
+  return {planned, changed, stale, useOwn};
 }

@@ -1,5 +1,5 @@
-// The planner's own order: a list of the jobs with Up and Down buttons (dragged where there is a
-// pointer), and the order typed, refused with the first thing wrong.
+// The planner's own order: a numbered list of the jobs with Up and Down buttons, dragged by mouse,
+// pen or touch, and the order typed, refused with the first thing wrong.
 import {elementsById} from './elements.js';
 
 const elementIds = ['own-jobs', 'own-form', 'own-typed', 'own-problem', 'own-hint'];
@@ -22,11 +22,15 @@ export function orderProblem(order, count) {
   return '';
 }
 
-// A typed order of count jobs: job numbers apart by spaces, commas or arrows.
-function typed(text, count) {
-  const words = text.split(/[\s,→>-]+/).filter(word => word !== '');
+// A typed order of count jobs: job numbers apart by spaces, commas or arrows (→, -> or >). A minus
+// sign belongs to its number, so that -1 is no job rather than a separator and a 1.
+export function typedOrder(text, count) {
+  const words = text
+    .replace(/->|→|>/g, ' ')
+    .split(/[\s,]+/)
+    .filter(word => word !== '');
   if (words.length === 0) return {problem: 'type the job numbers in the order you want, such as 3 1 4 5 2.'};
-  for (const word of words) if (!/^[0-9]+$/.test(word)) return {problem: `“${word}” is not a whole number.`};
+  for (const word of words) if (!/^-?[0-9]+$/.test(word)) return {problem: `“${word}” is not a whole number.`};
   const order = words.map(Number);
   const problem = orderProblem(order, count);
   return problem ? {problem} : {order: Int32Array.from(order)};
@@ -37,6 +41,8 @@ function typed(text, count) {
 export function ownOrderView(onOrder, jobLabel) {
   const elements = elementsById(elementIds);
   let order = null;
+  // Off while the orders are for data since changed: a move would build on the old times.
+  let on = true;
 
   // The own order (job numbers), with the focus on a job's button ('up' or 'down') when given.
   function show(shown, focusJob, focusWhich) {
@@ -47,13 +53,12 @@ export function ownOrderView(onOrder, jobLabel) {
     const movable = order.length <= movableJobs;
     list.hidden = !movable;
     elements['own-hint'].textContent = movable
-      ? 'Move a job with its buttons, or drag it, or type the order.'
+      ? 'Move a job with its buttons, or drag it by its name, or type the order.'
       : `With over ${movableJobs} jobs, type the order.`;
     if (!movable) return;
     order.forEach((job, at) => {
       const item = document.createElement('li');
       item.dataset.job = job;
-      item.draggable = true;
       const number = document.createElement('span');
       number.className = 'job';
       number.textContent = jobLabel(job);
@@ -67,13 +72,26 @@ export function ownOrderView(onOrder, jobLabel) {
         button.className = which;
         button.textContent = word;
         button.setAttribute('aria-label', `Move job ${job} ${which}`);
-        button.disabled = at + step < 0 || at + step >= order.length;
-        button.addEventListener('click', () => moved(at, at + step, which));
+        // At an end of the list the button does nothing, but stays focusable: the focus stays on the
+        // button pressed, so that pressing it again cannot move the job back.
+        if (at + step < 0 || at + step >= order.length) button.setAttribute('aria-disabled', 'true');
+        button.addEventListener('click', () => {
+          if (on && at + step >= 0 && at + step < order.length) moved(at, at + step, which);
+        });
         item.append(button);
         if (job === focusJob && which === focusWhich) requestAnimationFrame(() => button.focus());
       }
       list.append(item);
     });
+    enable(on);
+  }
+
+  // The editor on or off (its buttons, the typed order and its button).
+  function enable(enabled) {
+    on = enabled;
+    for (const control of elements['own-form'].elements) control.disabled = !on;
+    for (const button of elements['own-jobs'].querySelectorAll('button')) button.disabled = !on;
+    elements['own-jobs'].classList.toggle('off', !on);
   }
 
   // A word on the own order ('' for none).
@@ -86,43 +104,51 @@ export function ownOrderView(onOrder, jobLabel) {
     const [job] = next.subarray(from, from + 1);
     next.copyWithin(from < to ? from : to + 1, from < to ? from + 1 : to, from < to ? to + 1 : from);
     next[to] = job;
-    let focused = which;
-    // At the end of the list its button is off: the other one keeps the focus.
-    if ((which === 'up' && to === 0) || (which === 'down' && to === next.length - 1))
-      focused = which === 'up' ? 'down' : 'up';
     problem('');
-    onOrder(next, job, focused);
+    onOrder(next, job, which);
   }
 
-  // Dragging a job of the list onto another puts it there.
-  let dragged = -1;
-  elements['own-jobs'].addEventListener('dragstart', dragEvent => {
-    const item = dragEvent.target.closest && dragEvent.target.closest('li');
-    if (!item) return;
-    dragged = [...elements['own-jobs'].children].indexOf(item);
-    dragEvent.dataTransfer.effectAllowed = 'move';
-    dragEvent.dataTransfer.setData('text/plain', item.dataset.job);
-    dragEvent.stopPropagation();
+  // Dragging a job by its name (mouse, pen or touch) onto another puts it there. The name takes no
+  // touch gesture of the browser's (touch-action: none), so that the list still scrolls elsewhere.
+  let dragged = null;
+  const items = () => [...elements['own-jobs'].children];
+  function itemAt(x, y) {
+    const under = document.elementFromPoint(x, y);
+    const item = under && under.closest('#own-jobs li');
+    return item ? items().indexOf(item) : -1;
+  }
+  function mark(to) {
+    items().forEach((item, at) => item.classList.toggle('drop-here', at === to && to !== dragged.from));
+  }
+  elements['own-jobs'].addEventListener('pointerdown', pressed => {
+    const handle = pressed.target.closest && pressed.target.closest('.job');
+    if (!on || !handle || !pressed.isPrimary) return;
+    pressed.preventDefault();
+    const item = handle.closest('li');
+    dragged = {from: items().indexOf(item), pointer: pressed.pointerId, item};
+    item.classList.add('dragged');
+    handle.setPointerCapture(pressed.pointerId);
   });
-  elements['own-jobs'].addEventListener('dragover', dragEvent => {
-    if (dragged < 0) return;
-    dragEvent.preventDefault();
-    dragEvent.stopPropagation();
+  elements['own-jobs'].addEventListener('pointermove', moving => {
+    if (!dragged || moving.pointerId !== dragged.pointer) return;
+    mark(itemAt(moving.clientX, moving.clientY));
   });
-  elements['own-jobs'].addEventListener('drop', dragEvent => {
-    const item = dragEvent.target.closest && dragEvent.target.closest('li');
-    dragEvent.preventDefault();
-    dragEvent.stopPropagation();
-    const to = item ? [...elements['own-jobs'].children].indexOf(item) : -1;
-    if (dragged >= 0 && to >= 0 && to !== dragged) moved(dragged, to, null);
-    dragged = -1;
-  });
-  elements['own-jobs'].addEventListener('dragend', () => (dragged = -1));
+  function dropped(ended) {
+    if (!dragged || ended.pointerId !== dragged.pointer) return;
+    const {from, item} = dragged;
+    dragged = null;
+    item.classList.remove('dragged');
+    for (const each of items()) each.classList.remove('drop-here');
+    const to = ended.type === 'pointerup' ? itemAt(ended.clientX, ended.clientY) : -1;
+    if (on && to >= 0 && to !== from) moved(from, to, null);
+  }
+  elements['own-jobs'].addEventListener('pointerup', dropped);
+  elements['own-jobs'].addEventListener('pointercancel', dropped);
 
   elements['own-form'].addEventListener('submit', submitted => {
     submitted.preventDefault();
-    if (!order) return;
-    const made = typed(elements['own-typed'].value, order.length);
+    if (!order || !on) return;
+    const made = typedOrder(elements['own-typed'].value, order.length);
     if (made.problem) {
       problem('This order is not used: ' + made.problem);
       elements['own-typed'].setAttribute('aria-invalid', 'true');
@@ -133,5 +159,5 @@ export function ownOrderView(onOrder, jobLabel) {
     onOrder(made.order);
   });
 
-  return {show, problem};
+  return {show, problem, enable};
 }

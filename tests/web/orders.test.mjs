@@ -1,0 +1,72 @@
+// Tests of the orders' views' own rules (web/src/views): a typed order, read or refused with the
+// first thing wrong, the address's bytes as the text box's text only when it holds them exactly, and
+// the words of a saving and a count (web/src/model/format.js). Run with `node --test`.
+import assert from 'node:assert/strict';
+import test from 'node:test';
+import {counted, percent} from '../../web/src/model/format.js';
+import {asText} from '../../web/src/views/link.js';
+import {typedOrder} from '../../web/src/views/own-order.js';
+
+test('a typed order: whole positive job numbers apart by spaces, commas or arrows', () => {
+  const cases = [
+    ['3 1 4 5 2', [3, 1, 4, 5, 2]],
+    [' 3,1, 4 ,5\t2 ', [3, 1, 4, 5, 2]],
+    ['3→1→4→5→2', [3, 1, 4, 5, 2]],
+    ['3 -> 1 -> 4 -> 5 -> 2', [3, 1, 4, 5, 2]],
+    ['3>1>4>5>2', [3, 1, 4, 5, 2]],
+    ['03 1 4 5 2', [3, 1, 4, 5, 2]],
+  ];
+  for (const [text, order] of cases) assert.deepEqual(typedOrder(text, 5), {order: Int32Array.from(order)}, text);
+});
+
+test('a typed order refused, with the first thing wrong', () => {
+  const cases = [
+    ['-1 -2 -3 -4 -5', 'there is no job -1: the jobs are 1 to 5.'],
+    ['3 1 4 5 -2', 'there is no job -2: the jobs are 1 to 5.'],
+    ['3-1-4-5-2', '“3-1-4-5-2” is not a whole number.'],
+    ['3 1 4 5 +2', '“+2” is not a whole number.'],
+    ['3 1 4 5 2.0', '“2.0” is not a whole number.'],
+    ['3 1 4 5 0', 'there is no job 0: the jobs are 1 to 5.'],
+    ['3 1 4 5 -0', 'there is no job 0: the jobs are 1 to 5.'],
+    ['3 1 4 5 6', 'there is no job 6: the jobs are 1 to 5.'],
+    ['3 1 4 5 5', 'job 5 comes more than once.'],
+    ['3 1 4', 'jobs 2, 5 are missing.'],
+    [' , → ', 'type the job numbers in the order you want, such as 3 1 4 5 2.'],
+  ];
+  for (const [text, problem] of cases) assert.deepEqual(typedOrder(text, 5), {problem}, text);
+});
+
+test("the address's bytes as text only when the text box gives them back byte for byte", () => {
+  const bytes = values => Uint8Array.from(values);
+  const encoded = text => new TextEncoder().encode(text);
+  assert.equal(asText(encoded('3 6 2\n5 2 4\n')), '3 6 2\n5 2 4\n');
+  assert.equal(asText(encoded('3 6 2 é\n')), '3 6 2 é\n');
+  assert.equal(asText(bytes([0xef, 0xbb, 0xbf, 0x33])), '\ufeff3', 'a byte-order mark stays');
+  assert.equal(asText(encoded('')), '');
+  for (const [what, values] of [
+    ['a byte above 127 that is no UTF-8', [0x33, 0x20, 0xe9, 0x0a]],
+    ['CR LF', [0x33, 0x0d, 0x0a]],
+    ['a lone CR', [0x33, 0x0d]],
+    ['Ctrl-Z, then 0xFF', [0x33, 0x0a, 0x1a, 0xff]],
+    ['a cut sequence', [0x33, 0xc3]],
+    ['an overlong form', [0xc0, 0xaf]],
+  ])
+    assert.equal(asText(bytes(values)), null, what);
+});
+
+test('a share with the digits that say it, and a count with its noun', () => {
+  const shares = [
+    [8 / 36, '22%'],
+    [0.1, '10%'],
+    [0.05, '5.0%'],
+    [0.0123, '1.2%'],
+    [5637 / 20034421, '0.028%'],
+    [0.00001, '0.001%'],
+    [0, '0%'],
+  ];
+  for (const [share, said] of shares) assert.equal(percent(share), said, String(share));
+  assert.equal(counted(1, 'node'), '1 node');
+  assert.equal(counted(0, 'node'), '0 nodes');
+  assert.equal(counted(2, 'job'), '2 jobs');
+  assert.equal(counted(12345, 'node'), '12,345 nodes');
+});
