@@ -34,6 +34,11 @@ export default [
       globals: {...globals.browser, ...globals.worker, module: 'readonly'},
     },
   },
+  // The page's ES modules, bundled by esbuild; their node tests import them too.
+  {
+    files: ['web/src/**/*.js'],
+    languageOptions: {sourceType: 'module', globals: globals.browser},
+  },
   // Tests in CommonJS run by node --test.
   {
     files: ['tests/**/*.js'],
