@@ -208,6 +208,11 @@ const bad = [
     said: 'Row 2, column A: 1.5 is not a whole number, nor is column C: 3.5.',
   },
   {
+    name: 'columns in bytes: a cell of two-byte letters before another bad one',
+    text: 'Pump;fünf;x;3\n',
+    said: 'Row 1, column A: fünf is not a whole number, nor is column B: x.',
+  },
+  {
     name: 'the first bad row, before a row of too few cells',
     text: 'Pump,1,2,3\nGear,x,2,3\nShaft,1\n',
     said: 'Row 2, column A: x is not a whole number.',
