@@ -13,7 +13,7 @@ import {labeller, namer, shortened} from '../../web/src/plan/labels.js';
 import {openedKind, sheetMostBytes} from '../../web/src/plan/opened.js';
 import {nameIndex, typedOrder} from '../../web/src/plan/order.js';
 import {badValueMessage} from '../../web/src/plan/place.js';
-import {readSheet} from '../../web/src/plan/sheet.js';
+import {readSheet, readSheetInSlices, sliceCharacters} from '../../web/src/plan/sheet.js';
 import {dataText, planCsv} from '../../web/src/plan/write.js';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -188,6 +188,46 @@ test('each form of spreadsheet gives its plan, as the reference and the engine r
     const order = Array.from(ran.figures.ordered.filter((value, index) => index % 4 === 3));
     assert.deepEqual(order, expected[at].order, row.name + ': the working order');
   }
+});
+
+// readSheetInSlices's plan, each part a step run after the one before has returned, as tasks run; the count of
+// steps.
+function inSlices(text) {
+  let plan;
+  const steps = [];
+  readSheetInSlices(
+    text,
+    read => (plan = read),
+    step => steps.push(step),
+  );
+  let parts = 0;
+  for (; steps.length > 0; parts++) steps.shift()();
+  return {plan, parts};
+}
+
+test('a sheet read in parts gives the plan of the whole, its rows counted across the parts', () => {
+  const rows = ['Name;A;B;C'];
+  for (let job = 1; job <= 3000; job++) rows.push(`"Job ""${job}"";\r\nline two";${job % 9};${job % 7};${job % 5}`);
+  const text = rows.join('\r\n') + '\r\n';
+  const {plan, parts} = inSlices(text);
+  assert.ok(parts > text.length / sliceCharacters, `${parts} parts`);
+  assert.deepEqual({...plan, standIns: null}, {...readSheet(text), standIns: null});
+  assert.equal(plan.count, 3000);
+  // A quote never closed far into the text is said at its row.
+  const unclosed = inSlices(text + '"Open;1;2;3\r\nShut;1;2;3\r\n').plan;
+  assert.equal(unclosed.problem, 'Row 3,002 opens a quoted cell that is never closed: a " is missing.');
+  assert.equal(inSlices('3 6 2\n').plan, null);
+  // Stopped, it says nothing.
+  const steps = [];
+  let heard = false;
+  const reading = readSheetInSlices(
+    text,
+    () => (heard = true),
+    step => steps.push(step),
+  );
+  reading.stop();
+  while (steps.length > 0) steps.shift()();
+  assert.equal(heard, false);
 });
 
 test("text of one cell a row is no spreadsheet but the console's data", () => {

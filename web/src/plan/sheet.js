@@ -11,10 +11,21 @@ const delimiterWords = {',': 'commas', ';': 'semicolons', '\t': 'tabs'};
 // why in the cell's words.
 export const standIn = '?';
 const tokenMost = 32;
-const utf8 = new TextEncoder();
 
+// A count with commas between thousands, as the page writes counts (without the cost of a locale's first use).
 export function formatCount(value) {
-  return value.toLocaleString('en');
+  return String(value).replace(/\B(?=(\d{3})+(?!\d))/g, ',');
+}
+
+// The size of text in UTF-8, as the reader counts a token.
+function byteLength(text) {
+  let bytes = 0;
+  for (let at = 0; at < text.length; at++) {
+    const code = text.charCodeAt(at);
+    // A surrogate pair, 4 bytes, counts 2 for each half.
+    bytes += code < 0x80 ? 1 : code < 0x800 || (code >= 0xd800 && code < 0xe000) ? 2 : 3;
+  }
+  return bytes;
 }
 
 // Whether a trimmed cell still holds a byte the reader takes as a blank: it would be two tokens.
@@ -31,12 +42,19 @@ function listed(items) {
   return items.length === 1 ? items[0] : items.slice(0, -1).join(', ') + ' and ' + items[items.length - 1];
 }
 
-// The delimiter of text (comma, semicolon or tab), or null when its rows hold one cell each: then it is no
-// spreadsheet but the console's own data.
-export function delimiterOf(text) {
-  const probe = papa.parse(text, {preview: 10, delimitersToGuess: guessed, skipEmptyLines: 'greedy'});
+// The text read in parts of this many characters, each in a task of its own; the form is found in the first.
+export const sliceCharacters = 1 << 14;
+
+// How text is laid out ({delimiter, newline}: a comma, semicolon or tab, and the line end), from its first rows;
+// null when they hold one cell each: then it is no spreadsheet but the console's own data.
+export function formOf(text) {
+  const probe = papa.parse(text.slice(0, sliceCharacters), {
+    preview: 10,
+    delimitersToGuess: guessed,
+    skipEmptyLines: 'greedy',
+  });
   if (probe.errors.some(error => error.code === 'UndetectableDelimiter')) return null;
-  return probe.meta.delimiter;
+  return {delimiter: probe.meta.delimiter, newline: probe.meta.linebreak};
 }
 
 // Builds a plan from the rows of cells of a sheet whose cells are apart by delimiter, handed over in order, all
@@ -62,20 +80,14 @@ export function sheetBuilder(delimiter) {
   // The token for one time cell, or a stand-in with the reason.
   function token(cell, job, machine) {
     const value = trimmed(cell);
+    if (value !== '' && !hasBlank(value) && (value.length <= tokenMost / 3 || byteLength(value) <= tokenMost))
+      return value;
     const where = `Row ${formatCount(rowNumber)}, column ${machines[machine]}: `;
-    if (value === '')
-      return standInFor(job, machine, `Row ${formatCount(rowNumber)} has no time in column ${machines[machine]}.`);
-    if (hasBlank(value)) return standInFor(job, machine, where + value + ' is not a whole number.');
-    if (utf8.encode(value).length > tokenMost)
-      return standInFor(
-        job,
-        machine,
-        where +
-          (looksLikeNumber(value)
-            ? `${value} is longer than ${tokenMost} characters, the most a number may have.`
-            : value + ' is not a whole number.'),
-      );
-    return value;
+    let said;
+    if (value === '') said = `Row ${formatCount(rowNumber)} has no time in column ${machines[machine]}.`;
+    else if (hasBlank(value) || !looksLikeNumber(value)) said = where + value + ' is not a whole number.';
+    else said = where + `${value} is longer than ${tokenMost} characters, the most a number may have.`;
+    return standInFor(job, machine, said);
   }
 
   function addRow(cells) {
@@ -192,15 +204,57 @@ function duplicates(names, rows) {
   );
 }
 
+// The rows of a part of the sheet handed to builder, up to a quoted cell never closed; before: the rows of the
+// parts before. Answers whether the sheet goes on.
+function handOver(builder, parsed, before) {
+  const unclosed = parsed.errors.find(error => error.code === 'MissingQuotes');
+  builder.add(unclosed ? parsed.data.slice(0, unclosed.row) : parsed.data);
+  if (unclosed) builder.unclosed(before + unclosed.row + 1);
+  return !unclosed;
+}
+
 // The plan of a spreadsheet's whole text at once; null when the text holds one cell a row: no spreadsheet, but
 // the console's own data. A byte-order mark at its start is passed over.
 export function readSheet(text) {
-  const delimiter = delimiterOf(text);
-  if (delimiter === null) return null;
-  const builder = sheetBuilder(delimiter);
-  const parsed = papa.parse(text, {delimiter, skipEmptyLines: false});
-  const unclosed = parsed.errors.find(error => error.code === 'MissingQuotes');
-  builder.add(unclosed ? parsed.data.slice(0, unclosed.row) : parsed.data);
-  if (unclosed) builder.unclosed(unclosed.row + 1);
+  const form = formOf(text);
+  if (form === null) return null;
+  const builder = sheetBuilder(form.delimiter);
+  handOver(builder, papa.parse(text, form), 0);
   return builder.finish();
+}
+
+// readSheet's plan, read a part at a time so that no task of the page's thread is long: each part after
+// later(step) (a task of its own: setTimeout by default). done(plan) gets the plan, or null for no spreadsheet.
+// Answers stop(), after which done is never called.
+export function readSheetInSlices(text, done, later = step => setTimeout(step)) {
+  let stopped = false;
+  const reading = {stop: () => (stopped = true)};
+  const form = formOf(text);
+  if (form === null) {
+    later(() => stopped || done(null));
+    return reading;
+  }
+  const builder = sheetBuilder(form.delimiter);
+  let before = 0;
+  // The first part in a task after the one that found the form.
+  later(() => {
+    if (stopped) return;
+    papa.parse(text, {
+      ...form,
+      chunkSize: sliceCharacters,
+      chunk(parsed, parser) {
+        if (stopped || !handOver(builder, parsed, before)) {
+          parser.abort();
+          return;
+        }
+        before += parsed.data.length;
+        parser.pause();
+        later(() => (stopped ? parser.abort() : parser.resume()));
+      },
+      complete() {
+        if (!stopped) done(builder.finish());
+      },
+    });
+  });
+  return reading;
 }
