@@ -81,6 +81,8 @@ const good = [
       [4, 5, 6],
     ],
     form: '2 jobs with names, from columns Job, A, B, C (cells apart by semicolons).',
+    // A row of two lines: rows are not the text's lines.
+    flat: false,
   },
   {
     name: 'a byte-order mark before the header',
@@ -182,6 +184,7 @@ test('each form of spreadsheet gives its plan, as the reference and the engine r
     assert.deepEqual(expected[at].jobs, row.jobs, row.name + ': the jobs the reference reads');
     assert.equal(plan.form, row.form, row.name + ': form');
     assert.deepEqual(plan.notes, row.notes || [], row.name + ': notes');
+    assert.equal(plan.flat, row.flat ?? true, row.name + ': rows as lines');
     const ran = await run(plan.data);
     assert.equal(ran.status, 0, row.name + ': the engine');
     assert.deepEqual(triples(ran.figures.jobs), row.jobs, row.name + ': the jobs the engine reads');
@@ -347,7 +350,7 @@ test('typed orders: numbers or names, the longest names that fit, ambiguous name
     ['5 6 2', {order: [5, 6, 2]}],
     ['Pump casing', {problem: '“casing” is neither a job number nor a name.'}],
     ['-1 -2', {problem: '“-1” is neither a job number nor a name.'}],
-    ['  ', {problem: 'type the jobs in the order you want, such as 3 1 4 5 2.'}],
+    ['  ', {problem: 'type the job numbers or names in the order you want, such as 3 1 4 5 2.'}],
   ];
   for (const [text, want] of rows) assert.deepEqual(typedOrder(text, index), want, text);
   // "3" is job 3 by number and job 7 by name.

@@ -42,8 +42,11 @@ export function nameIndex(names) {
 // The job numbers of a typed order ({order}), or what stops it ({problem}, one sentence in lower case).
 export function typedOrder(text, index) {
   const pieces = piecesOf(text);
-  if (pieces.length === 0) return {problem: 'type the jobs in the order you want, such as 3 1 4 5 2.'};
   const named = index.jobs.size > 0;
+  if (pieces.length === 0)
+    return {
+      problem: `type the job ${named ? 'numbers or names' : 'numbers'} in the order you want, such as 3 1 4 5 2.`,
+    };
   // fewest[i]: the fewest jobs that the first i pieces make, and how (the last job's pieces and jobs).
   const fewest = [{count: 0}];
   for (let end = 1; end <= pieces.length; end++) {

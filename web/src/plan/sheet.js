@@ -57,6 +57,11 @@ export function formOf(text) {
   return {delimiter: probe.meta.delimiter, newline: probe.meta.linebreak};
 }
 
+// A plan: {data, count, names, rows, standIns, delimiter, form, notes, problem, flat}: the engine's data text,
+// one job a line; the jobs' names in file order (null without a name column); the row of each job; the stand-ins'
+// words by job * 3 + machine; the delimiter; one line on the form read; the notes, one line each; a problem that
+// stops the plan (in one line, or null); and whether each row is one line of the text.
+//
 // Builds a plan from the rows of cells of a sheet whose cells are apart by delimiter, handed over in order, all
 // at once or a part at a time (add), then finish. Rows are counted from 1 as a spreadsheet shows them, blank ones
 // included; a row whose cells are all blank is skipped.
@@ -133,8 +138,10 @@ export function sheetBuilder(delimiter) {
     unclosed(row) {
       if (!problem) problem = `Row ${formatCount(row)} opens a quoted cell that is never closed: a " is missing.`;
     },
-    finish() {
-      return planOf({delimiter, layout, heads, lines, names, rows, standIns, emptyNames, problem});
+    // lineCount: the text's lines; a row is a line of the text when there are as many rows.
+    finish(lineCount) {
+      const flat = rowNumber === lineCount;
+      return {...planOf({delimiter, layout, heads, lines, names, rows, standIns, emptyNames, problem}), flat};
     },
   };
 }
@@ -213,6 +220,13 @@ function handOver(builder, parsed, before) {
   return !unclosed;
 }
 
+// The lines of text that ends its lines with newline, the last one unended or empty.
+function linesOf(text, newline) {
+  let count = 1;
+  for (let at = text.indexOf(newline); at >= 0; at = text.indexOf(newline, at + newline.length)) count++;
+  return count;
+}
+
 // The plan of a spreadsheet's whole text at once; null when the text holds one cell a row: no spreadsheet, but
 // the console's own data. A byte-order mark at its start is passed over.
 export function readSheet(text) {
@@ -220,7 +234,7 @@ export function readSheet(text) {
   if (form === null) return null;
   const builder = sheetBuilder(form.delimiter);
   handOver(builder, papa.parse(text, form), 0);
-  return builder.finish();
+  return builder.finish(linesOf(text, form.newline));
 }
 
 // readSheet's plan, read a part at a time so that no task of the page's thread is long: each part after
@@ -252,9 +266,19 @@ export function readSheetInSlices(text, done, later = step => setTimeout(step)) 
         later(() => (stopped ? parser.abort() : parser.resume()));
       },
       complete() {
-        if (!stopped) done(builder.finish());
+        if (!stopped) done(builder.finish(linesOf(text, form.newline)));
       },
     });
   });
   return reading;
+}
+
+// Whether text pasted is a spreadsheet's cells that only the page reads (cells apart by tabs, with a header or
+// names), not the console's data, which reads tabs as blanks.
+export function pastedSheet(text) {
+  const form = formOf(text);
+  if (form === null || form.delimiter !== '\t') return false;
+  const first = papa.parse(text.slice(0, sliceCharacters), {...form, preview: 1}).data[0] || [];
+  const layout = layoutOf(first);
+  return layout.header || layout.name >= 0;
 }

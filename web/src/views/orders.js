@@ -3,6 +3,7 @@
 // the engine's figures and a choice of the one drawn in the chart and the table.
 import {formatCount, formatMean, percent} from '../model/format.js';
 import {planOf} from '../model/plan.js';
+import {shortened} from '../plan/labels.js';
 import {elementsById} from './elements.js';
 import {orderProblem} from './own-order.js';
 
@@ -11,17 +12,28 @@ const elementIds = ['orders-section', 'verdict', 'progress', 'search-stop', 'ord
 const writtenJobs = 20;
 const rowNames = {rule: "The rule's", best: 'Best found', neh: "NEH's", own: 'Yours'};
 
-function written(order) {
-  const numbers = Array.from(order.subarray(0, writtenJobs));
-  return (
-    numbers.join(' → ') + (order.length > writtenJobs ? ` → … (${formatCount(order.length - writtenJobs)} more)` : '')
-  );
+// An order written out, each job as orderLabel(number) says it (a long name cut), up to writtenJobs jobs
+// and about writtenCharacters characters, so that the figures beside it stay in view.
+const writtenCharacters = 60;
+const nameCharacters = 20;
+function written(order, orderLabel) {
+  const labels = [];
+  let characters = 0;
+  for (const number of order.subarray(0, writtenJobs)) {
+    const label = shortened(orderLabel(number), nameCharacters);
+    if (labels.length > 0 && characters + label.length > writtenCharacters) break;
+    labels.push(label);
+    characters += label.length + 3;
+  }
+  const more = order.length - labels.length;
+  return labels.join(' → ') + (more > 0 ? ` → … (${formatCount(more)} more)` : '');
 }
 
 // searchWorker(on, onFailure): the search's worker (engine/search.js); own: the own order's view,
 // link: the address's; show(plan) draws a plan model in the chart and the table; linkedOrder: an
-// order from the page's address for the first plan (null for none).
-export function ordersView({searchWorker, own, link, show, linkedOrder}) {
+// order from the page's address for the first plan (null for none); orderLabel(number) says a job in an
+// order (its name, or its number).
+export function ordersView({searchWorker, own, link, show, linkedOrder, orderLabel = String}) {
   const elements = elementsById(elementIds);
   // The plan of the last run: times (A, B, C a job, in file order), count, data (its bytes) and the rule's order.
   let plan = null;
@@ -147,7 +159,7 @@ export function ordersView({searchWorker, own, link, show, linkedOrder}) {
     let said = `This order is done at ${formatCount(ruleFinish)}. `;
     const better = result.finish < ruleFinish;
     const sooner = better ? percent((ruleFinish - result.finish) / ruleFinish) + ' sooner' : '';
-    const listed = plan.count <= writtenJobs ? ': ' + written(result.best) : '';
+    const listed = plan.count <= writtenJobs ? ': ' + written(result.best, orderLabel) : '';
     if (result.status === 'proven') {
       said += better
         ? `The best possible is ${formatCount(result.finish)}, proven${listed}, ${sooner}.`
@@ -182,7 +194,7 @@ export function ordersView({searchWorker, own, link, show, linkedOrder}) {
         rowNames[row] + (row === 'best' && lastResult && lastResult.status === 'proven' ? ' (best possible)' : '');
       const orderCell = document.createElement('td');
       orderCell.className = 'order';
-      orderCell.textContent = written(order);
+      orderCell.textContent = written(order, orderLabel);
       line.append(heading, orderCell);
       const values = figures
         ? [figures.finish, figures.idle[0], figures.idle[1], figures.idle[2]]
