@@ -161,8 +161,8 @@ def bad_cells(page):
 
 
 def pasted(page):
-    # Cells pasted from a spreadsheet (tabs between them) with a header are read as a plan; plain
-    # numbers pasted stay the console's data, as typed.
+    # Cells pasted from a spreadsheet (tabs between them) with a header are read as a plan, which the
+    # page's address then holds; plain numbers pasted stay the console's data, as typed.
     paste(page, "Job\tC\tA\tB\nPump\t2\t3\t6\nGear\t4\t5\t2\n")
     page.wait_for("the plan", lambda: shown_order(page) == ["Pump", "Gear"])
     expect(
@@ -171,6 +171,17 @@ def pasted(page):
         "Cells pasted: 2 jobs with names, from columns Job, A, B, C (cells apart by tabs).",
     )
     expect("its form", page.element("loaded").get_attribute("data-form"), "sheet")
+    # The page's address holds the names and times: opened again, it shows the same plan by name.
+    page.wait_for("the link", lambda: page.script("return location.hash").startswith("#sheet="))
+    address = page.script("return location.href")
+    page.driver.get("about:blank")
+    page.driver.get(address)
+    page.wait_for("reopened", lambda: page.state() == "done" and shown_order(page) == ["Pump", "Gear"])
+    expect(
+        "read from the link",
+        page.element("loaded").text,
+        "From the link: 2 jobs with names, from columns Name, A, B, C (cells apart by commas).",
+    )
     paste(page, "3\t6\t2\n5\t2\t4\n")
     page.wait_for("plain data", lambda: shown_order(page) == ["1", "2"])
     expect("no form", page.element("loaded").get_attribute("data-form"), None)

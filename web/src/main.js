@@ -2,7 +2,8 @@
 import {engineJob, progressBytes} from './engine/runs.js';
 import {searchWorker} from './engine/search.js';
 import {session} from './session.js';
-import {labeller} from './plan/labels.js';
+import {labeller, namer} from './plan/labels.js';
+import {planCsv} from './plan/write.js';
 import {chartView} from './views/chart.js';
 import {exportsView} from './views/exports.js';
 import {inputView} from './views/input.js';
@@ -53,6 +54,16 @@ const showPlan = plan => {
   table.show(plan);
 };
 const orders = ordersView({searchWorker, own, link, show: showPlan, linkedOrder: linked && linked.order, orderLabel});
+// The CSV of the jobs' names and times in file order, for a link.
+function namedCsv(plan) {
+  const jobs = new Int32Array(4 * plan.count);
+  for (let at = 0; at < plan.count; at++) {
+    jobs.set(plan.times.subarray(3 * at, 3 * at + 3), 4 * at);
+    jobs[4 * at + 3] = at + 1;
+  }
+  return new TextEncoder().encode(planCsv(jobs, namer(names)));
+}
+
 // The spreadsheet the results shown came from (its plan: names, rows...), or null for plain data.
 let shownSheet = null;
 const results = {
@@ -63,14 +74,14 @@ const results = {
     input.showMarks(figures, data);
     summary.show(plan);
     showPlan(plan);
-    // The search for a better order starts with the rule's plan shown.
-    orders.planned(plan, data);
+    // The search for a better order starts with the rule's plan shown; a link holds the names too.
+    orders.planned(plan, data, names && plan && plan.count <= 200 ? namedCsv(plan) : null);
   },
   failed: () => orders.planned(null),
   changed: () => orders.changed(),
 };
 const runs = session({input, statusLine, output, results});
-if (linked) input.setText(linked.text);
+if (linked) input.setText(linked.text, linked.sheet);
 
 // Over HTTP(S) the page installs and then works offline; from file:// service workers do not run.
 if (location.protocol.startsWith('http') && 'serviceWorker' in navigator) {

@@ -6,7 +6,7 @@ import {formatCount} from '../model/format.js';
 import {lineNotes} from '../model/notes.js';
 import {openedKind} from '../plan/opened.js';
 import {badValueMessage} from '../plan/place.js';
-import {pastedSheet, readSheetInSlices} from '../plan/sheet.js';
+import {pastedSheet, readSheet, readSheetInSlices} from '../plan/sheet.js';
 import {elementsById} from './elements.js';
 
 const elementIds = ['data', 'backdrop', 'run', 'stop', 'file', 'loaded', 'problem', 'notes'];
@@ -23,10 +23,10 @@ export function inputView(on) {
   const elements = elementsById(elementIds);
   // The bytes of a file opened or dropped, exact (CR LF and Ctrl-Z included) until the text is edited.
   let loadedBytes = null;
-  // Whether the text box holds a spreadsheet's text, the file it came from (null: pasted), the plan
-  // read from it (null while it is read) and the reading working.
+  // Whether the text box holds a spreadsheet's text, where it came from (said before its form: a file,
+  // cells pasted, the page's address), the plan read from it (null while it is read) and the reading working.
   let sheetText = false;
-  let sheetFile = null;
+  let sheetFrom = '';
   let sheet = null;
   let reading = null;
   // Each plan read, by the bytes of its data text that a run takes: the plan of a run's data.
@@ -49,23 +49,18 @@ export function inputView(on) {
 
   // Reads the text box as a spreadsheet, a part at a time; then the data changed (typed or opened).
   // Text that holds one cell a row is no spreadsheet: the console's data, as typed.
-  function readSheet(typed) {
+  function readBox(typed) {
     if (reading) reading.stop();
     sheet = null;
     reading = readSheetInSlices(elements.data.value, plan => {
       reading = null;
       if (!plan) {
         sheetText = false;
-        sheetFile = null;
         elements.loaded.textContent = '';
         on.edited(typed);
         return;
       }
-      sheet = {...plan, bytes: new TextEncoder().encode(plan.data)};
-      sheets.set(sheet.bytes, sheet);
-      elements.loaded.textContent = (sheetFile ? `Opened ${sheetFile}: ` : 'Cells pasted: ') + plan.form;
-      elements.loaded.dataset.form = 'sheet';
-      showSheetNotes(sheet);
+      adopt(plan);
       if (plan.problem) {
         showProblem(plan.problem, 0);
         on.held(plan.problem);
@@ -73,14 +68,30 @@ export function inputView(on) {
     });
   }
 
+  // A plan read from the text box's spreadsheet is the data now.
+  function adopt(plan) {
+    sheet = {...plan, bytes: new TextEncoder().encode(plan.data)};
+    sheets.set(sheet.bytes, sheet);
+    elements.loaded.textContent = sheetFrom + plan.form;
+    elements.loaded.dataset.form = 'sheet';
+    showSheetNotes(sheet);
+  }
+
   // The data's size, in bytes for a file and in characters for text (a spreadsheet's, as it stands).
   function size() {
     return loadedBytes && !sheetText ? loadedBytes.length : elements.data.value.length;
   }
 
-  // Text put into the box from elsewhere (the page's address): as if typed, without an edit.
-  function setText(text) {
+  // Text put into the box from elsewhere (the page's address): as if typed, without an edit; a
+  // spreadsheet's (sheet true, small) read at once.
+  function setText(text, sheetLink = false) {
     elements.data.value = text;
+    const plan = sheetLink ? readSheet(text) : null;
+    if (plan && !plan.problem) {
+      sheetText = true;
+      sheetFrom = 'From the link: ';
+      adopt(plan);
+    }
   }
 
   function problemText(problem) {
@@ -215,10 +226,10 @@ export function inputView(on) {
       elements.data.value = new TextDecoder().decode(bytes);
       loadedBytes = bytes;
       sheetText = true;
-      sheetFile = file.name;
+      sheetFrom = `Opened ${file.name}: `;
       elements.loaded.dataset.opened = file.name;
       elements.loaded.textContent = `Opening ${file.name}…`;
-      readSheet(false);
+      readBox(false);
       return;
     }
     sheetText = false;
@@ -262,17 +273,16 @@ export function inputView(on) {
     // What is pasted says what the text is now: a spreadsheet's cells, or the console's data.
     if (pasted) {
       sheetText = pastedSheet(elements.data.value);
-      sheetFile = null;
+      sheetFrom = 'Cells pasted: ';
     }
     pasted = false;
     if (sheetText && elements.data.value.trim() === '') sheetText = false;
     if (sheetText) {
-      readSheet(true);
+      readBox(true);
       return;
     }
     if (reading) reading.stop();
     reading = null;
-    sheetFile = null;
     sheet = null;
     elements.loaded.textContent = '';
     delete elements.loaded.dataset.form;

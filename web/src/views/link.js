@@ -1,5 +1,6 @@
-// The page's address as a link to a plan: #data= the data's bytes in base64url, then &order= the own
-// order's job numbers apart by dots when it is not the rule's. Read strictly, once; never run.
+// The page's address as a link to a plan: #data= the data's bytes in base64url (or #sheet= a spreadsheet's CSV
+// of the jobs' names and times, while it fits), then &order= the own order's job numbers apart by dots when it
+// is not the rule's. Read strictly, once; never run.
 import {formatCount} from '../model/format.js';
 import {elementsById} from './elements.js';
 
@@ -28,28 +29,30 @@ export function linkView() {
   // none (and when the address holds none it can read, a note for the first plan shown).
   function read() {
     if (!location.hash) return null;
-    const parts = /^#data=([A-Za-z0-9_-]*)(?:&order=([0-9]+(?:\.[0-9]+)*))?$/.exec(location.hash);
+    const parts = /^#(data|sheet)=([A-Za-z0-9_-]*)(?:&order=([0-9]+(?:\.[0-9]+)*))?$/.exec(location.hash);
     let text = null;
-    if (parts && parts[1].length <= Math.ceil((linkBytes * 4) / 3) && parts[1].length % 4 !== 1) {
+    if (parts && parts[2].length <= Math.ceil((linkBytes * 4) / 3) && parts[2].length % 4 !== 1) {
       try {
-        text = new TextDecoder('utf-8', {fatal: true}).decode(decoded(parts[1]));
+        text = new TextDecoder('utf-8', {fatal: true}).decode(decoded(parts[2]));
       } catch {}
     }
     if (text === null) {
       linkNote = "The page's address holds no plan it can read: the example is shown instead.";
       return null;
     }
-    return {text, order: parts[2] ? parts[2].split('.').map(Number) : null};
+    return {text, order: parts[3] ? parts[3].split('.').map(Number) : null, sheet: parts[1] === 'sheet'};
   }
 
-  // The address of the plan shown: its data's bytes, its count of jobs, the own order and the rule's;
-  // null for no plan.
+  // The address of the plan shown: its data's bytes, its count of jobs, the own order and the rule's, and
+  // for jobs with names the CSV of their names and times (null for none); null for no plan.
   function show(shown) {
     if (!shown) {
       elements.share.textContent = '';
       return;
     }
-    const {data, count, own, rule} = shown;
+    const {data, count, own, rule, sheet} = shown;
+    // Names go into the link while it stays within its size.
+    const named = Boolean(sheet) && sheet.length <= linkBytes && count <= linkJobs;
     if (data.length > linkBytes || count > linkJobs) {
       elements.share.textContent =
         `This plan is too large for a link (over ${formatCount(linkBytes)} bytes of data or ` +
@@ -58,7 +61,7 @@ export function linkView() {
       return;
     }
     const ownDiffers = String(own) !== String(rule);
-    const hash = '#data=' + encoded(data) + (ownDiffers ? '&order=' + Array.from(own).join('.') : '');
+    const hash = (named ? '#sheet=' + encoded(sheet) : '#data=' + encoded(data)) + (ownDiffers ? '&order=' + Array.from(own).join('.') : '');
     history.replaceState(null, '', hash);
     if (linkNote) {
       elements.share.textContent = linkNote;
@@ -67,7 +70,8 @@ export function linkView() {
     }
     elements.share.textContent =
       "This page's address now holds this plan" +
-      (ownDiffers ? ' and your order: a link to it reopens them.' : ': a link to it reopens it.') +
+      (ownDiffers ? ' and your order: a link to it reopens them' : ': a link to it reopens it') +
+      (sheet && !named ? ", without the jobs' names, which would make it too long." : '.') +
       ' The part after # stays in your browser.';
   }
 

@@ -14,7 +14,7 @@ const rowNames = {rule: "The rule's", best: 'Best found', neh: "NEH's", own: 'Yo
 
 // An order written out, each job as orderLabel(number) says it (a long name cut), up to writtenJobs jobs
 // and about writtenCharacters characters, so that the figures beside it stay in view.
-const writtenCharacters = 60;
+const writtenCharacters = 120;
 const nameCharacters = 20;
 function written(order, orderLabel) {
   const labels = [];
@@ -68,7 +68,7 @@ export function ordersView({searchWorker, own, link, show, linkedOrder, orderLab
 
   // After a run: the rule's plan model (null when there is none) and the data's bytes. A new search
   // starts; the last one stops.
-  function planned(rulePlan, data) {
+  function planned(rulePlan, data, sheet = null) {
     searchId++;
     lastResult = null;
     worker.tell({kind: 'stop'});
@@ -80,7 +80,7 @@ export function ordersView({searchWorker, own, link, show, linkedOrder, orderLab
       link.show(null);
       return;
     }
-    plan = {times: rulePlan.times, count, data, rule: rulePlan.order};
+    plan = {times: rulePlan.times, count, data, rule: rulePlan.order, sheet};
     rows = {rule: {order: rulePlan.order, plan: rulePlan}, own: {order: rulePlan.order.slice(), plan: rulePlan}};
     if (linked) {
       const problem = orderProblem(linked, count);
@@ -239,7 +239,7 @@ export function ordersView({searchWorker, own, link, show, linkedOrder, orderLab
   }
 
   function showLink() {
-    link.show(plan && {data: plan.data, count: plan.count, own: rows.own.order, rule: plan.rule});
+    link.show(plan && {data: plan.data, count: plan.count, own: rows.own.order, rule: plan.rule, sheet: plan.sheet});
   }
 
   // The planner's own order (job numbers), with the focus on a job's button when given.
