@@ -61,7 +61,9 @@ export function linkView() {
       return;
     }
     const ownDiffers = String(own) !== String(rule);
-    const hash = (named ? '#sheet=' + encoded(sheet) : '#data=' + encoded(data)) + (ownDiffers ? '&order=' + Array.from(own).join('.') : '');
+    const hash =
+      (named ? '#sheet=' + encoded(sheet) : '#data=' + encoded(data)) +
+      (ownDiffers ? '&order=' + Array.from(own).join('.') : '');
     history.replaceState(null, '', hash);
     if (linkNote) {
       elements.share.textContent = linkNote;
