@@ -6,20 +6,22 @@
 #include <new>
 #include <vector>
 
-#include "run/failure.h"
+#include "io/failure.h"
+#include "io/platform.h"
+#include "io/textin.h"
 #include "run/host.h"
-#include "run/platform.h"
-#include "run/textin.h"
 
 // The host's side, in platform_web.js. Hands the host the run's figures, read from memory at
 // once: each list its first element and its count (a null list was never made), the lines 3
 // numbers per job read, and the tokens that were no number in the job that ended the run, first
 // to last (none otherwise). Planned: the run goes on (the end times are just made), and Status
 // means nothing yet.
-extern "C" void HostFigures(const TJob* Jobs, std::uint32_t JobCount, const std::uint32_t* Lines,
-                            std::uint32_t LineCount, const TJob* Ordered, std::uint32_t OrderedCount,
-                            const TJob* EndTimes, std::uint32_t EndCount, const TBadToken* Bad, std::uint32_t BadCount,
-                            std::int32_t Status, bool Planned);
+extern "C" void HostFigures(const flowshop::TJob* Jobs, std::uint32_t JobCount, const std::uint32_t* Lines,
+                            std::uint32_t LineCount, const flowshop::TJob* Ordered, std::uint32_t OrderedCount,
+                            const flowshop::TJob* EndTimes, std::uint32_t EndCount, const flowshop::TBadToken* Bad,
+                            std::uint32_t BadCount, std::int32_t Status, bool Planned);
+
+namespace flowshop {
 
 // platform_web.js reads the bad tokens by these offsets.
 static_assert(sizeof(TBadToken) == 44 && offsetof(TBadToken, At) == 0 && offsetof(TBadToken, Length) == 8 &&
@@ -81,3 +83,5 @@ void EndRun(int Status) {
   HandFigures(Status, false);
   EndProcess(Status);
 }
+
+}  // namespace flowshop
