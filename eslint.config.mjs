@@ -39,6 +39,11 @@ export default [
     files: ['web/sw.js'],
     languageOptions: {sourceType: 'script', globals: globals.serviceworker},
   },
+  // The page's ES modules, bundled by esbuild; their node tests import them too.
+  {
+    files: ['web/src/**/*.js'],
+    languageOptions: {sourceType: 'module', globals: globals.browser},
+  },
   // Tests in CommonJS run by node --test.
   {
     files: ['tests/**/*.js'],

@@ -9,10 +9,12 @@ fully usable (summary, chart and table drawn) and to the run's end; Lighthouse's
 npm package, on Debian's chromium); for 300 and 3000 jobs the WebAssembly
 build's whole run under node with its output kept in memory (bench/web_run.mjs) against the
 native tool's whole run into a file, on the same data file (made as bench/run makes it), and the
-command line for node run as a whole process into a file.
+command line for node run as a whole process into a file; a CSV of 10,000 named jobs opened and run, with
+the longest task on the page's thread.
 
 Usage: bench/web.py [RUNS]   (medians of RUNS runs, 10 by default; builds the web and release presets)
        bench/web.py freezes  (only the longest tasks of large plans; builds the web preset)
+       bench/web.py sheets   (only a CSV of 10,000 named jobs opened and run; builds the web preset)
 """
 import glob
 import gzip
@@ -271,6 +273,59 @@ def freezes():
             )
 
 
+def named_sheet(jobs):
+    """A spreadsheet's CSV of jobs named jobs (some quoted, with the delimiter), times 1 to 999."""
+    draw = random.Random(jobs)
+    times = ",".join(["{}"] * 3)
+    rows = ["Name,A,B,C"] + [
+        f'"Order {job}, part {draw.randint(1, 99)}",' + times.format(*(draw.randint(1, 999) for _ in range(3)))
+        for job in range(1, jobs + 1)
+    ]
+    return ("\r\n".join(rows) + "\r\n").encode()
+
+
+def sheets():
+    """A CSV of 10,000 named jobs opened and run, beside a data.txt of the same times: the longest task and
+    frame gap on the page's thread from the file opened to the page usable, with the times to the file read
+    (the page waiting for Run), to the summary and to the page usable, and the longest task of each part."""
+    import driver
+    import serving
+
+    sheet = named_sheet(10000)
+    rows = [line.rsplit(b",", 3)[1:] for line in sheet.split(b"\r\n")[1:-1]]
+    files = (("plan.csv", sheet), ("data.txt", b"".join(b" ".join(times) + b"\r\n" for times in rows)))
+    print(
+        f"{'file':>9} {'jobs':>6} {'bytes':>8} {'read':>8} {'summary':>8} {'usable':>8} {'longest task':>13} "
+        f"{'frame gap':>10}   longest: opening, from Run"
+    )
+    with serving.server(SITE) as address, tempfile.TemporaryDirectory() as work:
+        for name, data in files:
+            scratch = os.path.join(work, name + ".page")
+            os.mkdir(scratch)
+            page = driver.Page(SITE, os.path.join(ROOT, "tests", "e2e", "cases"), scratch, scratch, ready=False)
+            try:
+                page.open(address)
+                path = os.path.join(work, name)
+                with open(path, "wb") as file:
+                    file.write(data)
+                page.script(WATCH)
+                opened = page.script("return performance.now()")
+                page.open_file(path)
+                page.wait_for("waiting for Run", lambda: page.state() == "waiting")
+                ran = page.script("return performance.now()")
+                summary, usable = page.driver.execute_async_script(TIMED_USABLE)
+                watched = page.script("return watched")
+            finally:
+                page.close()
+            tasks = [length for _, length in watched["tasks"]]
+            opening = max((length for start, length in watched["tasks"] if start < ran), default=0)
+            running = max((length for start, length in watched["tasks"] if start >= ran), default=0)
+            print(
+                f"{name:>9} {len(rows):>6} {len(data):>8} {ran - opened:>5.0f} ms {summary:>5.0f} ms {usable:>5.0f} ms "
+                f"{max(tasks, default=0):>10.0f} ms {watched['gap']:>7.0f} ms   {opening:.0f}, {running:.0f}"
+            )
+
+
 def lighthouse():
     """Lighthouse's scores for the page served over HTTP, from the pinned npm package."""
     import serving
@@ -358,12 +413,17 @@ def main():
         build(("web",))
         freezes()
         return
+    if sys.argv[1:] == ["sheets"]:
+        build(("web",))
+        sheets()
+        return
     runs = int(sys.argv[1]) if len(sys.argv) > 1 else 10
     build()
     size()
     page_time(runs)
     large_time(max(3, runs // 3))
     freezes()
+    sheets()
     lighthouse()
     # The last column, for comparison: the command line for node as a whole process into a file.
     print(f"{'jobs':>5} {'bytes':>10} {'native, file':>13} {'web, memory':>12} {'ratio':>6} {'node CLI, file':>15}")

@@ -26,7 +26,9 @@ mergeInto(LibraryManager.library, {
   // as the run ends (host.figures), and once when the end times are made while the run goes on to
   // write its chart (host.planned, status null). The lists are the C++ records as they are: jobs A, B, C
   // and Num; end times A, B and C of each record (its fourth number is unused). A job whose
-  // lines could not be kept (memory ran out) has all three 0.
+  // lines could not be kept (memory ran out) has all three 0. The bad tokens are TBadToken records
+  // of 44 bytes (line, column, length, 32 bytes of token): the error names the first, and
+  // `others` holds the rest, in the order read.
   HostFigures: function (
     jobs,
     jobCount,
@@ -36,10 +38,8 @@ mergeInto(LibraryManager.library, {
     orderedCount,
     endTimes,
     endCount,
-    badLine,
-    badColumn,
-    token,
-    tokenLength,
+    bad,
+    badCount,
     status,
     planned,
   ) {
@@ -55,9 +55,16 @@ mergeInto(LibraryManager.library, {
       ends = new Int32Array(3 * endCount);
       for (var i = 0; i < endCount; ++i) ends.set(records.subarray(4 * i, 4 * i + 3), 3 * i);
     }
+    function badToken(at) {
+      var length = HEAPU32[(at >> 2) + 2];
+      return {line: HEAPU32[at >> 2], column: HEAPU32[(at >> 2) + 1], token: HEAPU8.slice(at + 12, at + 12 + length)};
+    }
     var badNumber = null;
-    if (token) {
-      badNumber = {code: 106, line: badLine, column: badColumn, token: HEAPU8.slice(token, token + tokenLength)};
+    if (badCount > 0) {
+      var first = badToken(bad);
+      var others = [];
+      for (var k = 1; k < badCount; ++k) others.push(badToken(bad + 44 * k));
+      badNumber = {code: 106, line: first.line, column: first.column, token: first.token, others: others};
     }
     var jobLines = new Uint32Array(3 * jobCount);
     jobLines.set(HEAPU32.subarray(lines >> 2, (lines >> 2) + Math.min(lineCount, 3 * jobCount)));

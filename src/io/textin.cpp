@@ -41,7 +41,6 @@ TTextIn NewTextIn(const TSource& Source) {
   In.Source = Source;
   In.IsOpen = true;
   In.Line = 1;
-  In.BadAt = TTextPlace{1, 1};
   return In;
 }
 
@@ -120,10 +119,14 @@ std::int32_t ReadInteger(TTextIn& In) {
   std::int32_t Value = 0;
   if (!ParseInteger(Token, Length, Value)) {
     // The token lies just before Pos, on the line being read; a column past 2^32 - 1 stays there.
-    const std::uint64_t Column = In.BufferStart + In.Pos - Length - In.LineStart + 1;
-    In.BadAt = TTextPlace{In.Line, Column > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(Column)};
-    In.BadLength = static_cast<std::uint32_t>(Length);
-    std::memcpy(In.BadToken, Token, Length);
+    if (In.BadCount < MaxBadTokens) {
+      const std::uint64_t Column = In.BufferStart + In.Pos - Length - In.LineStart + 1;
+      TBadToken& Bad = In.Bad[In.BadCount];
+      Bad.At = TTextPlace{In.Line, Column > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(Column)};
+      Bad.Length = static_cast<std::uint32_t>(Length);
+      std::memcpy(Bad.Bytes, Token, Length);
+    }
+    if (In.BadCount < UINT32_MAX) ++In.BadCount;
     StoreCode(CodeBadNumber);
     return 0;
   }

@@ -28,6 +28,17 @@ struct TTextPlace {
   std::uint32_t Column;
 };
 
+// A token that was no number, cut to MaxTokenLength bytes, and where it began.
+struct TBadToken {
+  TTextPlace At;
+  std::uint32_t Length;
+  std::uint8_t Bytes[MaxTokenLength];
+};
+
+// A job's numbers: a bad token ends the run at the check after its job, so no run of the data
+// file's reader meets more.
+inline constexpr std::uint32_t MaxBadTokens = 3;
+
 struct TTextIn {
   TSource Source;
   bool IsOpen;
@@ -44,10 +55,10 @@ struct TTextIn {
   std::uint64_t LineStart;
   // Whether the last SkipLine passed over any byte above 32: numbers or words were dropped.
   bool SkippedText;
-  // The last token that was no number, cut to MaxTokenLength bytes, and where it began.
-  TTextPlace BadAt;
-  std::uint32_t BadLength;
-  std::uint8_t BadToken[MaxTokenLength];
+  // How many tokens were no number, and the first MaxBadTokens of them in the order read: the
+  // first is the one to name, though the check reports the code the last one stored.
+  std::uint32_t BadCount;
+  TBadToken Bad[MaxBadTokens];
 };
 
 // A record already open on Source.
@@ -74,7 +85,8 @@ inline std::uint8_t PeekByte(TTextIn& In) {
 inline bool EndOfData(TTextIn& In) { return PeekByte(In) == EndMark; }
 
 // Skips bytes 0 to 32 across lines, then converts a token of at most 32 bytes. Gives 0 at the
-// end of data; a bad token stores CodeBadNumber and is kept in BadToken with its place.
+// end of data; a bad token stores CodeBadNumber and, among the first MaxBadTokens, is kept in Bad
+// with its place.
 std::int32_t ReadInteger(TTextIn& In);
 
 // Discards bytes up to and including the next LF, or up to the end of data; SkippedText tells

@@ -245,8 +245,9 @@ TEST(TextIn, TokenPlacesAtEveryBlockSize) {
         ReadInteger(In);
         EXPECT_EQ(PendingIoCode, CodeBadNumber) << Case.Name;
         PendingIoCode = 0;
-        Got += PlaceText(In.BadAt);
-        EXPECT_EQ(In.Line, In.BadAt.Line) << Case.Name << ": the line right after the token";
+        ASSERT_EQ(In.BadCount, I + 1) << Case.Name;
+        Got += PlaceText(In.Bad[I].At);
+        EXPECT_EQ(In.Line, In.Bad[I].At.Line) << Case.Name << ": the line right after the token";
       }
       EXPECT_EQ(Got, Wanted) << Case.Name << ", blocks of " << BlockSize;
       ReadInteger(In);
@@ -266,15 +267,19 @@ struct TNoted {
 
 std::vector<TNoted> Noted;
 bool NotedBadNumber = false;
-TTextPlace NotedBadAt{};
-std::string NotedToken;
+// The bad tokens kept when the reader told of a bad number, each as its place and bytes.
+std::string NotedTokens;
+
+std::string TokenText(const TBadToken& Bad) {
+  return PlaceText(Bad.At) + std::string(reinterpret_cast<const char*>(Bad.Bytes), Bad.Length) + '|';
+}
 
 void NoteInto(const TTextIn& In, std::uint32_t FirstLine, std::uint32_t LastLine, bool BadNumber) {
   Noted.push_back(TNoted{FirstLine, LastLine, In.SkippedText});
   NotedBadNumber = BadNumber;
   if (BadNumber) {
-    NotedBadAt = In.BadAt;
-    NotedToken.assign(reinterpret_cast<const char*>(In.BadToken), In.BadLength);
+    NotedTokens.clear();
+    for (std::uint32_t I = 0; I < In.BadCount && I < MaxBadTokens; ++I) NotedTokens += TokenText(In.Bad[I]);
   }
 }
 
@@ -321,29 +326,31 @@ TEST(ReadJobs, JobLinesAtEveryBlockSize) {
   }
 }
 
+// A data file with a bad token: the job's bad tokens, first to last, as TokenText gives them.
 struct TBadCase {
   const char* Name;
   std::string Bytes;
-  TTextPlace At;
-  std::string Token;
+  std::string Tokens;
 };
 
 std::vector<TBadCase> BadCases() {
   return {
-      {"in line 3", "1 2 3\n4 5 6\n7 x 9\n", {3, 3}, "x"},
-      {"after CR LF and blank lines", "5 6 7\r\n\r\n 8 9 -\r\n", {3, 6}, "-"},
-      {"after a lone CR", "1 2 3\r4 5 6\n7 8 z", {2, 5}, "z"},
-      {"commas", "1,2,3\n", {1, 1}, "1,2,3"},
+      {"in line 3", "1 2 3\n4 5 6\n7 x 9\n", "3:3 x|"},
+      {"after CR LF and blank lines", "5 6 7\r\n\r\n 8 9 -\r\n", "3:6 -|"},
+      {"after a lone CR", "1 2 3\r4 5 6\n7 8 z", "2:5 z|"},
+      {"commas", "1,2,3\n", "1:1 1,2,3|"},
       {"a byte-order mark",
        "\xEF\xBB\xBF"
        "1 2 3\n",
-       {1, 1},
-       "\xEF\xBB\xBF"
-       "1"},
-      {"cut after 32 bytes", "1 2 " + std::string(40, 'y') + "\n", {1, 5}, std::string(32, 'y')},
-      // The check reports the code stored last: the last bad token of the job.
-      {"the last of two", "1 " + std::string(40, 'x') + "\n", {1, 35}, std::string(8, 'x')},
-      {"a first number bad", "9 9 9\n$G 2 3\n", {2, 1}, "$G"},
+       "1:1 \xEF\xBB\xBF"
+       "1|"},
+      {"cut after 32 bytes", "1 2 " + std::string(40, 'y') + "\n", "1:5 " + std::string(32, 'y') + "|"},
+      // The check reports the code the last one stored; the first is the one to name.
+      {"the first of two", "1 " + std::string(40, 'x') + "\n", "1:3 " + std::string(32, 'x') + "|1:35 xxxxxxxx|"},
+      {"a first number bad", "9 9 9\n$G 2 3\n", "2:1 $G|"},
+      {"all three bad, across lines", "1 2 3\na\nb c d\n", "2:1 a|3:1 b|3:3 c|"},
+      {"a header line above rows apart by semicolons", "Job;A;B;C\n1;2;3\n4;5;6\n",
+       "1:1 Job;A;B;C|2:1 1;2;3|3:1 4;5;6|"},
   };
 }
 
@@ -356,7 +363,7 @@ TEST(ReadJobs, BadNumberPlaceAndToken) {
       PArray Jobs;
       Noted.clear();
       NotedBadNumber = false;
-      NotedToken.clear();
+      NotedTokens.clear();
       try {
         ReadJobs(In, Jobs, NoteInto);
         ADD_FAILURE() << Case.Name << ": no failure";
@@ -364,9 +371,7 @@ TEST(ReadJobs, BadNumberPlaceAndToken) {
         EXPECT_EQ(Failure.Failure.Code, CodeBadNumber) << Case.Name;
       }
       EXPECT_TRUE(NotedBadNumber) << Case.Name;
-      EXPECT_EQ(NotedBadAt.Line, Case.At.Line) << Case.Name << ", blocks of " << BlockSize;
-      EXPECT_EQ(NotedBadAt.Column, Case.At.Column) << Case.Name << ", blocks of " << BlockSize;
-      EXPECT_EQ(NotedToken, Case.Token) << Case.Name << ", blocks of " << BlockSize;
+      EXPECT_EQ(NotedTokens, Case.Tokens) << Case.Name << ", blocks of " << BlockSize;
       // The job being read is told of too.
       EXPECT_EQ(Noted.size(), High(Jobs)) << Case.Name;
     }

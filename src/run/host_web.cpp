@@ -1,7 +1,8 @@
 // The host of the browser build: what the run shared and what the reader noted per job, handed
 // to the host (the page's worker, or node) through platform_web.js as the run ends, and the plan
 // as soon as its end times are made.
-#include <cstring>
+#include <algorithm>
+#include <cstddef>
 #include <new>
 #include <vector>
 
@@ -12,15 +13,20 @@
 
 // The host's side, in platform_web.js. Hands the host the run's figures, read from memory at
 // once: each list its first element and its count (a null list was never made), the lines 3
-// numbers per job read, and the invalid number that ended the run, if one did (Token null
-// otherwise). Planned: the run goes on (the end times are just made), and Status means nothing yet.
+// numbers per job read, and the tokens that were no number in the job that ended the run, first
+// to last (none otherwise). Planned: the run goes on (the end times are just made), and Status
+// means nothing yet.
 extern "C" void HostFigures(const flowshop::TJob* Jobs, std::uint32_t JobCount, const std::uint32_t* Lines,
                             std::uint32_t LineCount, const flowshop::TJob* Ordered, std::uint32_t OrderedCount,
-                            const flowshop::TJob* EndTimes, std::uint32_t EndCount, std::uint32_t BadLine,
-                            std::uint32_t BadColumn, const std::uint8_t* Token, std::uint32_t TokenLength,
-                            std::int32_t Status, bool Planned);
+                            const flowshop::TJob* EndTimes, std::uint32_t EndCount, const flowshop::TBadToken* Bad,
+                            std::uint32_t BadCount, std::int32_t Status, bool Planned);
 
 namespace flowshop {
+
+// platform_web.js reads the bad tokens by these offsets.
+static_assert(sizeof(TBadToken) == 44 && offsetof(TBadToken, At) == 0 && offsetof(TBadToken, Length) == 8 &&
+              offsetof(TBadToken, Bytes) == 12);
+
 namespace {
 
 // What the run shared, handed over when the run ends.
@@ -28,10 +34,9 @@ const PArray* Shared[3] = {};
 // Per job read: the lines its first and last numbers began on, and 1 when its line skip dropped
 // numbers or words, else 0.
 std::vector<std::uint32_t> JobLines;
-bool BadNumber = false;
-TTextPlace BadAt{};
-std::uint32_t BadLength = 0;
-std::uint8_t BadToken[MaxTokenLength];
+// The tokens that were no number in the job that ended the run with an invalid number.
+std::uint32_t BadCount = 0;
+TBadToken Bad[MaxBadTokens];
 
 void NoteJob(const TTextIn& In, std::uint32_t FirstLine, std::uint32_t LastLine, bool EndsWithBadNumber) {
   try {
@@ -41,10 +46,10 @@ void NoteJob(const TTextIn& In, std::uint32_t FirstLine, std::uint32_t LastLine,
   }
   // Only after the lines: a run that ran out of memory above did not end with an invalid number.
   if (!EndsWithBadNumber) return;
-  BadNumber = true;
-  BadAt = In.BadAt;
-  BadLength = In.BadLength;
-  std::memcpy(BadToken, In.BadToken, BadLength);
+  // The run ends at the check after the first job that holds a bad token: the reader's first bad
+  // tokens are all this job's, the first of them the first bad value of the data.
+  BadCount = In.BadCount < MaxBadTokens ? In.BadCount : MaxBadTokens;
+  std::copy(In.Bad, In.Bad + BadCount, Bad);
 }
 
 // A list's jobs, past its element 0, and their count; a null list for one never shared.
@@ -60,7 +65,7 @@ void HandFigures(std::int32_t Status, bool Planned) {
   const TJob* Ordered = JobsOf(TRunList::Ordered, OrderedCount);
   const TJob* EndTimes = JobsOf(TRunList::EndTimes, EndCount);
   HostFigures(Jobs, JobCount, JobLines.data(), static_cast<std::uint32_t>(JobLines.size()), Ordered, OrderedCount,
-              EndTimes, EndCount, BadAt.Line, BadAt.Column, BadNumber ? BadToken : nullptr, BadLength, Status, Planned);
+              EndTimes, EndCount, Bad, BadCount, Status, Planned);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ import scenarios_orders
 import scenarios_problems
 import scenarios_results
 import scenarios_runs
+import scenarios_sheets
 import scenarios_site
 import scenarios_views
 from driver import Page
@@ -33,6 +34,7 @@ for module in (
     scenarios_problems,
     scenarios_results,
     scenarios_runs,
+    scenarios_sheets,
     scenarios_site,
     scenarios_views,
 ):

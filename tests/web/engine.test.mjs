@@ -41,6 +41,17 @@ async function runOn(data, stdin = null, which = engine) {
 
 const bytesOf = text => new Uint8Array(Buffer.from(text, 'latin1'));
 
+// An invalid number's error with its tokens as text: the first bad token of the job, and the others after it.
+function errorAsText(fault) {
+  const text = token => Buffer.from(token).toString('latin1');
+  assert.ok(fault.token instanceof Uint8Array, 'the token is a Uint8Array');
+  return {
+    ...fault,
+    token: text(fault.token),
+    others: fault.others.map(other => ({...other, token: text(other.token)})),
+  };
+}
+
 // Compares what the engine handed over with the expected figures, typed as promised.
 function checkFigures(figures, want) {
   assert.ok(figures.jobs instanceof Int32Array, 'jobs is an Int32Array');
@@ -58,8 +69,7 @@ function checkFigures(figures, want) {
   if (want.error === null) {
     assert.equal(figures.error, null, 'error');
   } else {
-    assert.ok(figures.error.token instanceof Uint8Array, 'the token is a Uint8Array');
-    assert.deepEqual({...figures.error, token: Buffer.from(figures.error.token).toString('latin1')}, want.error);
+    assert.deepEqual(errorAsText(figures.error), want.error);
   }
   assert.equal(figures.status, want.status, 'status');
 }
@@ -86,7 +96,7 @@ const caseFigures = {
     lines: [1, 1, 0, 2, 2, 0, 3, 3, 0],
     ordered: null,
     endTimes: null,
-    error: {code: 106, line: 3, column: 5, token: '9a'},
+    error: {code: 106, line: 3, column: 5, token: '9a', others: []},
     status: 1,
   },
   'missing-file': {jobs: [], lines: [], ordered: null, endTimes: null, error: null, status: 1},
@@ -151,14 +161,38 @@ const inlineCases = [
     data: '\xEF\xBB\xBF1 2 3\r\n',
     jobs: [0, 2, 3, 0],
     lines: [1, 1, 0],
-    error: {code: 106, line: 1, column: 1, token: '\xEF\xBB\xBF1'},
+    error: {code: 106, line: 1, column: 1, token: '\xEF\xBB\xBF1', others: []},
   },
   {
     name: 'a bad token is cut after 32 bytes',
     data: '1 2 ' + 'y'.repeat(40) + '\n',
     jobs: [1, 2, 0, 0],
     lines: [1, 1, 1],
-    error: {code: 106, line: 1, column: 5, token: 'y'.repeat(32)},
+    error: {code: 106, line: 1, column: 5, token: 'y'.repeat(32), others: []},
+  },
+  {
+    // The console reports the job's last bad token; the page names the first, then the others.
+    name: 'a job of three bad tokens: the first named, then the others',
+    data: '1 2 3\nJob;A;B;C\n4;5;6\n7;8;9\n',
+    jobs: [1, 2, 3, 1, 0, 0, 0, 0],
+    lines: [1, 1, 0, 2, 4, 0],
+    error: {
+      code: 106,
+      line: 2,
+      column: 1,
+      token: 'Job;A;B;C',
+      others: [
+        {line: 3, column: 1, token: '4;5;6'},
+        {line: 4, column: 1, token: '7;8;9'},
+      ],
+    },
+  },
+  {
+    name: 'a bad token after a good one in its job',
+    data: '1 x y\n',
+    jobs: [1, 0, 0, 0],
+    lines: [1, 1, 0],
+    error: {code: 106, line: 1, column: 3, token: 'x', others: [{line: 1, column: 5, token: 'y'}]},
   },
   {
     name: 'a job across two lines, its rest dropped',
@@ -185,8 +219,7 @@ for (const row of inlineCases) {
       assert.equal(run.figures.error, null);
       assert.equal(run.status, 0);
     } else {
-      const fault = run.figures.error;
-      assert.deepEqual({...fault, token: Buffer.from(fault.token).toString('latin1')}, row.error);
+      assert.deepEqual(errorAsText(run.figures.error), row.error);
       assert.equal(run.figures.ordered, null);
       assert.equal(run.status, 1);
     }

@@ -315,12 +315,13 @@ def export(page):
 
 
 def csv(page):
-    # The table saved as CSV: Job, then start and end on A, B and C, in working order, as the
-    # reference works them out.
+    # The table saved as CSV: Job, its name ("Job N" for plain data), then start and end on A, B and
+    # C, in working order, as the reference works them out.
     data = jobs_file(page, "hundred.txt", 100, 7, most=60)
     saved = page.saved("save-csv", "flowshop-times.csv")
-    want = "Job,A start,A end,B start,B end,C start,C end\r\n" + "".join(
-        ",".join(str(value) for value in [number] + [moment for stage in stages for moment in stage]) + "\r\n"
+    want = "Job,Name,A start,A end,B start,B end,C start,C end\r\n" + "".join(
+        ",".join(str(value) for value in [number, f"Job {number}"] + [moment for stage in stages for moment in stage])
+        + "\r\n"
         for number, stages in plan(data)[0]
     )
     expect("CSV", saved.decode(), want)

@@ -170,6 +170,16 @@ export function session({input, statusLine, output, results}) {
     updateStale(live);
   }
 
+  // Data that cannot run as it stands (a spreadsheet's header that says no columns, say): said, and
+  // the results shown stay, for earlier data.
+  function held(said) {
+    results.changed();
+    clearTimeout(liveTimer);
+    stopRun();
+    statusLine.say(said, 'refused');
+    updateStale();
+  }
+
   // A file refused took the data shown with it: no results.
   function refused() {
     clearTimeout(liveTimer);
@@ -186,5 +196,5 @@ export function session({input, statusLine, output, results}) {
     run();
   }
 
-  return {run, stop: stopPressed, edited, refused, start};
+  return {run, stop: stopPressed, edited, refused, held, start};
 }

@@ -3,6 +3,7 @@
 // jobLabel(number) names a job ("Job 3").
 import {machines} from '../model/plan.js';
 import {tickStep} from '../model/ticks.js';
+import {shortened} from '../plan/labels.js';
 
 // Text put into markup.
 function escaped(text) {
@@ -19,10 +20,15 @@ export function chartScale(width, labelWidth, from, to) {
   return {left, plot, width, from, to, step, unit, x: time => left + (time - from) * unit};
 }
 
+// A row's label holds at most this many characters: a longer name is cut with an ellipsis, whole in
+// its bars' tip.
+const labelCharacters = 24;
+
 // The width the jobs' labels take.
 export function jobLabelWidth(plan, jobLabel) {
   let widest = 0;
-  for (let at = 0; at < plan.count; at++) widest = Math.max(widest, jobLabel(plan.order[at]).length);
+  for (let at = 0; at < plan.count; at++)
+    widest = Math.max(widest, Math.min(jobLabel(plan.order[at]).length, labelCharacters));
   return 8 * widest + 8;
 }
 
@@ -86,7 +92,8 @@ export function jobRowsMarkup(plan, scale, positions, height, offset, focusable,
     const y = offset + row * height;
     const number = plan.order[position];
     const jobName = jobLabel(number);
-    if (height >= 12) labels += `<text x="4" y="${y + height / 2 + 4}" class="label">${escaped(jobName)}</text>`;
+    if (height >= 12)
+      labels += `<text x="4" y="${y + height / 2 + 4}" class="label">${escaped(shortened(jobName, labelCharacters))}</text>`;
     for (let machine = 0; machine < 3; machine++) {
       const start = plan.starts[position * 3 + machine];
       const end = plan.ends[position * 3 + machine];

@@ -6,12 +6,13 @@ import {elementsById} from './elements.js';
 
 const elementIds = ['save-scope', 'save-svg', 'save-png', 'save-csv'];
 
-// The start and end table of plan (the plan model) as CSV: Job, then the start and end on A, B and
-// C, one line a job in working order, CR LF line ends.
-export function timesCsv(plan) {
-  const lines = ['Job,A start,A end,B start,B end,C start,C end'];
+// The start and end table of plan (the plan model) as CSV: Job, its name (jobLabel's), then the start
+// and end on A, B and C, one line a job in working order, CR LF line ends.
+export function timesCsv(plan, jobLabel) {
+  const lines = ['Job,Name,A start,A end,B start,B end,C start,C end'];
   for (let position = 0; position < plan.count; position++) {
-    const fields = [plan.order[position]];
+    const number = plan.order[position];
+    const fields = [number, csvCell(jobLabel(number))];
     for (let machine = 0; machine < 3; machine++)
       fields.push(plan.starts[position * 3 + machine], plan.ends[position * 3 + machine]);
     lines.push(fields.join(','));
@@ -19,8 +20,13 @@ export function timesCsv(plan) {
   return lines.join('\r\n') + '\r\n';
 }
 
-// shown() answers what the chart shows ({plan, view, range}, or null); jobLabel(number) names a job.
-export function exportsView(shown, jobLabel) {
+// A cell of CSV: quoted when it holds a comma, a quote or a line break (RFC 4180).
+function csvCell(text) {
+  return /[",\r\n]/.test(text) ? '"' + text.replace(/"/g, '""') + '"' : text;
+}
+
+// shown() answers what the chart shows ({plan, view, range}, or null); labels.jobLabel(number) names a job.
+export function exportsView(shown, {jobLabel}) {
   const elements = elementsById(elementIds);
 
   // The chart as a file: its view, the whole plan or the times in view.
@@ -38,6 +44,6 @@ export function exportsView(shown, jobLabel) {
   });
   elements['save-csv'].addEventListener('click', () => {
     const chart = shown();
-    if (chart) download(new Blob([timesCsv(chart.plan)], {type: 'text/csv'}), 'flowshop-times.csv');
+    if (chart) download(new Blob([timesCsv(chart.plan, jobLabel)], {type: 'text/csv'}), 'flowshop-times.csv');
   });
 }

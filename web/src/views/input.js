@@ -1,7 +1,12 @@
 // The data: the text box with its mark on a bad number's line, the problem and the notes on odd
-// lines beside it, Run and Stop, and the files opened or dropped.
+// lines beside it, Run and Stop, and the files opened or dropped. A spreadsheet's text (a .csv or
+// .tsv file, or cells pasted with a header or names) is read into a plan whose data text the engine
+// runs, its names kept for the views.
 import {formatCount} from '../model/format.js';
 import {lineNotes} from '../model/notes.js';
+import {openedKind} from '../plan/opened.js';
+import {badValueMessage} from '../plan/place.js';
+import {pastedSheet, readSheet, readSheetInSlices} from '../plan/sheet.js';
 import {elementsById} from './elements.js';
 
 const elementIds = ['data', 'backdrop', 'run', 'stop', 'file', 'loaded', 'problem', 'notes'];
@@ -18,26 +23,82 @@ export function notText(bytes) {
   return bytes.subarray(0, 1024).includes(0) ? 'nul' : '';
 }
 
-// on: {edited(typed), run(), stop(), refused()}: the data changed (typed, or a file opened), Run
-// (the button or Ctrl+Enter), Stop, and a file refused that took the data shown with it.
+// on: {edited(typed), run(), stop(), refused(), held(said)}: the data changed (typed, or a file
+// opened), Run (the button or Ctrl+Enter), Stop, a file refused that took the data shown with it, and
+// a spreadsheet that cannot be run as it stands (said in one line; its text stays to be mended).
 export function inputView(on) {
   const elements = elementsById(elementIds);
   // The bytes of a file opened or dropped, exact (CR LF and Ctrl-Z included) until the text is edited.
   let loadedBytes = null;
+  // Whether the text box holds a spreadsheet's text, where it came from (said before its form: a file,
+  // cells pasted, the page's address), the plan read from it (null while it is read) and the reading working.
+  let sheetText = false;
+  let sheetFrom = '';
+  let sheet = null;
+  let reading = null;
+  // Each plan read, by the bytes of its data text that a run takes: the plan of a run's data.
+  const sheets = new WeakMap();
 
-  // The data as it is now: the text area's text, and the file's bytes while it is unedited.
+  // The data as it is now: the text area's text, and the file's bytes while it is unedited (or the
+  // data text of the spreadsheet it holds).
   function data() {
-    return {text: elements.data.value, bytes: loadedBytes};
+    return {text: elements.data.value, bytes: sheetText ? sheetBytes() : loadedBytes};
   }
 
-  // The data's size, in bytes for a file and in characters for text.
+  function sheetBytes() {
+    return sheet ? sheet.bytes : new Uint8Array(0);
+  }
+
+  // The spreadsheet's plan that a run's data came from ({names, rows, standIns, ...}), or null.
+  function sheetOf(bytes) {
+    return (bytes && sheets.get(bytes)) || null;
+  }
+
+  // Reads the text box as a spreadsheet, a part at a time; then the data changed (typed or opened).
+  // Text that holds one cell a row is no spreadsheet: the console's data, as typed.
+  function readBox(typed) {
+    if (reading) reading.stop();
+    sheet = null;
+    reading = readSheetInSlices(elements.data.value, plan => {
+      reading = null;
+      if (!plan) {
+        sheetText = false;
+        elements.loaded.textContent = '';
+        on.edited(typed);
+        return;
+      }
+      adopt(plan);
+      if (plan.problem) {
+        showProblem(plan.problem, 0);
+        on.held(plan.problem);
+      } else on.edited(typed);
+    });
+  }
+
+  // A plan read from the text box's spreadsheet is the data now.
+  function adopt(plan) {
+    sheet = {...plan, bytes: new TextEncoder().encode(plan.data)};
+    sheets.set(sheet.bytes, sheet);
+    elements.loaded.textContent = sheetFrom + plan.form;
+    elements.loaded.dataset.form = 'sheet';
+    showSheetNotes(sheet);
+  }
+
+  // The data's size, in bytes for a file and in characters for text (a spreadsheet's, as it stands).
   function size() {
-    return loadedBytes ? loadedBytes.length : elements.data.value.length;
+    return loadedBytes && !sheetText ? loadedBytes.length : elements.data.value.length;
   }
 
-  // Text put into the box from elsewhere (the page's address): as if typed, without an edit.
-  function setText(text) {
+  // Text put into the box from elsewhere (the page's address): as if typed, without an edit; a
+  // spreadsheet's (sheet true, small) read at once.
+  function setText(text, sheetLink = false) {
     elements.data.value = text;
+    const plan = sheetLink ? readSheet(text) : null;
+    if (plan && !plan.problem) {
+      sheetText = true;
+      sheetFrom = 'From the link: ';
+      adopt(plan);
+    }
   }
 
   // Bytes put in from elsewhere (the page's address) that the text box cannot hold exactly: run as a
@@ -84,19 +145,42 @@ export function inputView(on) {
     elements.backdrop.scrollLeft = elements.data.scrollLeft;
   }
 
-  // The problem and the notes of a run's figures (null for none), and the mark on the problem's line.
-  function showMarks(figures) {
+  // A problem in place of the last (text or a node; null for none), and the mark on its line (0: none).
+  function showProblem(said, line) {
     markLine(0);
     elements.problem.textContent = '';
-    elements.notes.textContent = '';
-    const problem = figures && figures.error;
-    if (problem) {
-      elements.problem.append(problemText(problem));
-      markLine(problem.line);
-    }
-    elements.problem.hidden = !problem;
-    if (problem) elements.data.setAttribute('aria-invalid', 'true');
+    if (said) elements.problem.append(said);
+    markLine(line);
+    elements.problem.hidden = !said;
+    if (said) elements.data.setAttribute('aria-invalid', 'true');
     else elements.data.removeAttribute('aria-invalid');
+  }
+
+  // A spreadsheet's notes (names given twice, rows without a name, a header naming no machine).
+  function showSheetNotes(plan) {
+    elements.notes.textContent = '';
+    for (const note of plan.notes) {
+      const item = document.createElement('li');
+      item.textContent = note;
+      elements.notes.append(item);
+    }
+    elements.notes.hidden = plan.notes.length === 0;
+  }
+
+  // The problem and the notes of a run's figures (null for none) on its data, and the mark on the
+  // problem's line: a spreadsheet's by its row and column.
+  function showMarks(figures, ran) {
+    const planRead = sheetOf(ran);
+    const problem = figures && figures.error;
+    if (planRead) {
+      // A row is the box's line while no cell holds a line break.
+      const row = problem && planRead.flat ? planRead.rows[problem.line - 1] : 0;
+      showProblem(problem ? badValueMessage(planRead, problem) : null, row);
+      showSheetNotes(planRead);
+      return;
+    }
+    elements.notes.textContent = '';
+    showProblem(problem ? problemText(problem) : null, problem ? problem.line : 0);
     const notes = figures && figures.lines ? lineNotes(figures.lines) : [];
     for (const note of notes.slice(0, 5)) {
       const item = document.createElement('li');
@@ -115,22 +199,34 @@ export function inputView(on) {
     elements.stop.hidden = !visible;
   }
 
-  // A file opened or dropped: its exact bytes run, unless it is no text at all.
+  // A file opened or dropped: its exact bytes run, unless it is no text at all; a spreadsheet's
+  // text is read into a plan, and its own binary files are refused.
   // The name of the file whose bytes are the data is data-opened on #loaded.
   async function load(file) {
     elements.file.value = '';
     if (!file) return;
     let bytes;
+    let kind;
+    try {
+      kind = openedKind(file.name, file.size, new Uint8Array(await file.slice(0, 8).arrayBuffer()));
+    } catch (failure) {
+      refused(`${file.name} could not be read: ${failure.message || failure}`);
+      return;
+    }
+    if (kind.problem) {
+      refused(kind.problem);
+      return;
+    }
     try {
       bytes = new Uint8Array(await file.arrayBuffer());
     } catch (failure) {
       refused(`${file.name} could not be read: ${failure.message || failure}`);
       return;
     }
-    const kind = notText(bytes);
-    if (kind) {
+    const notTextAs = notText(bytes);
+    if (notTextAs) {
       refused(
-        kind === 'utf16'
+        notTextAs === 'utf16'
           ? `${file.name} is in UTF-16, which the console tool cannot read. Save it as UTF-8 or ANSI text in ` +
               'your editor (Save as, then Encoding), and open it again.'
           : `${file.name} is not a text file: its first bytes hold NUL bytes. Open a text file with three ` +
@@ -138,6 +234,21 @@ export function inputView(on) {
       );
       return;
     }
+    if (reading) reading.stop();
+    reading = null;
+    if (kind.kind === 'sheet') {
+      // A byte-order mark is a spreadsheet's own, passed over.
+      elements.data.value = new TextDecoder().decode(bytes);
+      loadedBytes = bytes;
+      sheetText = true;
+      sheetFrom = `Opened ${file.name}: `;
+      elements.loaded.dataset.opened = file.name;
+      elements.loaded.textContent = `Opening ${file.name}…`;
+      readBox(false);
+      return;
+    }
+    sheetText = false;
+    delete elements.loaded.dataset.form;
     elements.data.value = new TextDecoder('utf-8', {ignoreBOM: true}).decode(bytes);
     loadedBytes = bytes;
     elements.loaded.dataset.opened = file.name;
@@ -153,6 +264,11 @@ export function inputView(on) {
   function refused(said) {
     elements.loaded.textContent = said;
     if (!loadedBytes) return;
+    if (reading) reading.stop();
+    reading = null;
+    sheetText = false;
+    sheet = null;
+    delete elements.loaded.dataset.form;
     loadedBytes = null;
     delete elements.loaded.dataset.opened;
     elements.data.value = '';
@@ -162,11 +278,29 @@ export function inputView(on) {
   elements.run.addEventListener('click', () => on.run());
   elements.stop.addEventListener('click', () => on.stop());
   elements.file.addEventListener('change', () => load(elements.file.files[0]));
+  // Cells pasted may be a spreadsheet's: the input that follows tells.
+  let pasted = false;
+  elements.data.addEventListener('paste', () => (pasted = true));
   elements.data.addEventListener('input', () => {
     loadedBytes = null;
-    elements.loaded.textContent = '';
     delete elements.loaded.dataset.opened;
     markLine(0);
+    // What is pasted says what the text is now: a spreadsheet's cells, or the console's data.
+    if (pasted) {
+      sheetText = pastedSheet(elements.data.value);
+      sheetFrom = 'Cells pasted: ';
+    }
+    pasted = false;
+    if (sheetText && elements.data.value.trim() === '') sheetText = false;
+    if (sheetText) {
+      readBox(true);
+      return;
+    }
+    if (reading) reading.stop();
+    reading = null;
+    sheet = null;
+    elements.loaded.textContent = '';
+    delete elements.loaded.dataset.form;
     on.edited(true);
   });
   elements.data.addEventListener('scroll', followScroll);
@@ -188,5 +322,5 @@ export function inputView(on) {
     load(dragEvent.dataTransfer.files[0]);
   });
 
-  return {data, size, setText, setBytes, showMarks, showStop};
+  return {data, size, setText, setBytes, showMarks, showStop, sheetOf};
 }

@@ -1,6 +1,7 @@
-// The page's address as a link to a plan: #data= the data's bytes in base64url, then &order= the own
-// order's job numbers apart by dots when it is not the rule's. Read strictly, once; never run. It
-// reopens the very bytes it was made from: as text when the text box holds them, else as a file's.
+// The page's address as a link to a plan: #data= the data's bytes in base64url (or #sheet= a spreadsheet's CSV
+// of the jobs' names and times, while it fits), then &order= the own order's job numbers apart by dots when it
+// is not the rule's. Read strictly, once; never run. It reopens the very bytes it was made from: as text when
+// the text box holds them, else as a file's.
 import {formatCount} from '../model/format.js';
 import {elementsById} from './elements.js';
 import {notText} from './input.js';
@@ -41,15 +42,15 @@ export function linkView() {
   let linkNote = '';
 
   // The plan in the page's address as it opened: {text} when the text box holds its bytes exactly,
-  // else {bytes}, each with order (job numbers, or null); null for none (and when the address holds
-  // none it can read, a note for the first plan shown).
+  // else {bytes}, each with order (job numbers, or null) and sheet (true for a #sheet= link); null
+  // for none (and when the address holds none it can read, a note for the first plan shown).
   function read() {
     if (!location.hash) return null;
-    const parts = /^#data=([A-Za-z0-9_-]*)(?:&order=([0-9]+(?:\.[0-9]+)*))?$/.exec(location.hash);
+    const parts = /^#(data|sheet)=([A-Za-z0-9_-]*)(?:&order=([0-9]+(?:\.[0-9]+)*))?$/.exec(location.hash);
     let bytes = null;
-    if (parts && parts[1].length <= Math.ceil((linkBytes * 4) / 3) && parts[1].length % 4 !== 1) {
+    if (parts && parts[2].length <= Math.ceil((linkBytes * 4) / 3) && parts[2].length % 4 !== 1) {
       try {
-        bytes = decoded(parts[1]);
+        bytes = decoded(parts[2]);
       } catch {}
     }
     // Bytes that a file could not bring are no plan either.
@@ -58,13 +59,22 @@ export function linkView() {
       linkNote = "The page's address holds no plan it can read: the example is shown instead.";
       return null;
     }
-    const order = parts[2] ? parts[2].split('.').map(Number) : null;
+    const order = parts[3] ? parts[3].split('.').map(Number) : null;
+    if (parts[1] === 'sheet') {
+      // A spreadsheet's CSV is text the page wrote: UTF-8, or no plan.
+      try {
+        return {text: new TextDecoder('utf-8', {fatal: true}).decode(bytes), order, sheet: true};
+      } catch {
+        linkNote = "The page's address holds no plan it can read: the example is shown instead.";
+        return null;
+      }
+    }
     const text = asText(bytes);
-    return text === null ? {bytes, order} : {text, order};
+    return text === null ? {bytes, order, sheet: false} : {text, order, sheet: false};
   }
 
-  // The address of the plan shown: its data's bytes, its count of jobs, the own order and the rule's;
-  // null for no plan.
+  // The address of the plan shown: its data's bytes, its count of jobs, the own order and the rule's, and
+  // for jobs with names the CSV of their names and times (null for none); null for no plan.
   function show(shown) {
     if (!shown) {
       // No plan, no link: the address must not go on holding the last plan's.
@@ -72,7 +82,9 @@ export function linkView() {
       if (location.hash) history.replaceState(null, '', location.pathname + location.search);
       return;
     }
-    const {data, count, own, rule} = shown;
+    const {data, count, own, rule, sheet} = shown;
+    // Names go into the link while it stays within its size.
+    const named = Boolean(sheet) && sheet.length <= linkBytes && count <= linkJobs;
     if (data.length > linkBytes || count > linkJobs) {
       elements.share.textContent =
         `This plan is too large for a link (over ${formatCount(linkBytes)} bytes of data or ` +
@@ -81,7 +93,9 @@ export function linkView() {
       return;
     }
     const ownDiffers = String(own) !== String(rule);
-    const hash = '#data=' + encoded(data) + (ownDiffers ? '&order=' + Array.from(own).join('.') : '');
+    const hash =
+      (named ? '#sheet=' + encoded(sheet) : '#data=' + encoded(data)) +
+      (ownDiffers ? '&order=' + Array.from(own).join('.') : '');
     history.replaceState(null, '', hash);
     if (linkNote) {
       elements.share.textContent = linkNote;
@@ -90,7 +104,8 @@ export function linkView() {
     }
     elements.share.textContent =
       "This page's address now holds this plan" +
-      (ownDiffers ? ' and your order: a link to it reopens them.' : ': a link to it reopens it.') +
+      (ownDiffers ? ' and your order: a link to it reopens them' : ': a link to it reopens it') +
+      (sheet && !named ? ", without the jobs' names, which would make it too long." : '.') +
       ' The part after # stays in your browser.';
   }
 

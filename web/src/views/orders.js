@@ -4,6 +4,7 @@
 // table.
 import {counted, formatCount, formatMean, percent} from '../model/format.js';
 import {planOf} from '../model/plan.js';
+import {shortened} from '../plan/labels.js';
 import {elementsById} from './elements.js';
 import {orderProblem} from './own-order.js';
 
@@ -32,16 +33,29 @@ const drawnNames = {
 // The subproblem whose order CDS kept, beside its name.
 const cdsKept = {1: 'A, C', 2: 'A+B, B+C'};
 
-function written(order, whole) {
-  const shown = whole ? order : order.subarray(0, writtenJobs);
-  const more = order.length - shown.length;
-  return Array.from(shown).join(' → ') + (more > 0 ? ` → … (${formatCount(more)} more)` : '');
+// An order written out, each job as orderLabel(number) says it: whole, or with long names cut and up to
+// writtenJobs jobs and about writtenCharacters characters, so that the figures above it stay in view.
+const writtenCharacters = 120;
+const nameCharacters = 20;
+function written(order, orderLabel, whole = false) {
+  if (whole) return Array.from(order, orderLabel).join(' → ');
+  const labels = [];
+  let characters = 0;
+  for (const number of order.subarray(0, writtenJobs)) {
+    const label = shortened(orderLabel(number), nameCharacters);
+    if (labels.length > 0 && characters + label.length > writtenCharacters) break;
+    labels.push(label);
+    characters += label.length + 3;
+  }
+  const more = order.length - labels.length;
+  return labels.join(' → ') + (more > 0 ? ` → … (${formatCount(more)} more)` : '');
 }
 
 // searchWorker(on, onFailure): the search's worker (engine/search.js); own: the own order's view,
 // link: the address's; show(plan) draws a plan model in the chart and the table; linkedOrder: an
-// order from the page's address for the first plan (null for none).
-export function ordersView({searchWorker, own, link, show, linkedOrder}) {
+// order from the page's address for the first plan (null for none); orderLabel(number) says a job in an
+// order (its name, or its number).
+export function ordersView({searchWorker, own, link, show, linkedOrder, orderLabel = String}) {
   const elements = elementsById(elementIds);
   // The plan of the last run: times (A, B, C a job, in file order), count, data (its bytes) and the rule's order.
   let plan = null;
@@ -93,7 +107,7 @@ export function ordersView({searchWorker, own, link, show, linkedOrder}) {
 
   // After a run: the rule's plan model (null when there is none) and the data's bytes. A new search
   // starts; the last one stops.
-  function planned(rulePlan, data) {
+  function planned(rulePlan, data, sheet = null) {
     searchId++;
     lastResult = null;
     worker.tell({kind: 'stop'});
@@ -107,7 +121,7 @@ export function ordersView({searchWorker, own, link, show, linkedOrder}) {
       link.show(null);
       return;
     }
-    plan = {times: rulePlan.times, count, data, rule: rulePlan.order};
+    plan = {times: rulePlan.times, count, data, rule: rulePlan.order, sheet};
     rows = {rule: {order: rulePlan.order, plan: rulePlan}, own: {order: rulePlan.order.slice(), plan: rulePlan}};
     whole.clear();
     const problem = chosen ? orderProblem(chosen, count) : '';
@@ -224,7 +238,7 @@ export function ordersView({searchWorker, own, link, show, linkedOrder}) {
     const saving = ruleFinish - result.finish;
     // The saving in the plan's own units, and as a share of the rule's finish.
     const sooner = saving > 0 ? `${formatCount(saving)} sooner (${percent(saving / ruleFinish)})` : '';
-    const listed = plan.count <= writtenJobs ? ': ' + written(result.best) : '';
+    const listed = plan.count <= writtenJobs ? ': ' + written(result.best, orderLabel) : '';
     if (result.status === 'proven') {
       said +=
         saving > 0
@@ -313,9 +327,10 @@ export function ordersView({searchWorker, own, link, show, linkedOrder}) {
     cell.setAttribute('aria-describedby', 'order-' + row);
     const numbers = document.createElement('span');
     numbers.className = 'numbers';
-    numbers.textContent = written(order, whole.has(row));
+    numbers.textContent = written(order, orderLabel, whole.has(row));
     cell.append(numbers);
-    if (order.length > writtenJobs) {
+    // A button where the order is cut: past writtenJobs jobs, or past its characters with long names.
+    if (order.length > writtenJobs || written(order, orderLabel).endsWith(' more)')) {
       const button = document.createElement('button');
       button.type = 'button';
       button.textContent = whole.has(row) ? 'Fewer' : 'Whole order';
@@ -323,7 +338,7 @@ export function ordersView({searchWorker, own, link, show, linkedOrder}) {
       button.addEventListener('click', () => {
         if (whole.has(row)) whole.delete(row);
         else whole.add(row);
-        numbers.textContent = written(order, whole.has(row));
+        numbers.textContent = written(order, orderLabel, whole.has(row));
         button.textContent = whole.has(row) ? 'Fewer' : 'Whole order';
         button.setAttribute('aria-expanded', String(whole.has(row)));
       });
@@ -344,7 +359,7 @@ export function ordersView({searchWorker, own, link, show, linkedOrder}) {
   }
 
   function showLink() {
-    link.show(plan && {data: plan.data, count: plan.count, own: rows.own.order, rule: plan.rule});
+    link.show(plan && {data: plan.data, count: plan.count, own: rows.own.order, rule: plan.rule, sheet: plan.sheet});
   }
 
   // The planner's own order (job numbers), with the focus on a job's button when given.

@@ -1,44 +1,47 @@
 // The planner's own order: a numbered list of the jobs with Up and Down buttons, dragged by mouse,
-// pen or touch, and the order typed, refused with the first thing wrong.
+// pen or touch, and the order typed (job numbers or names), refused with the first thing wrong.
+import {nameIndex, typedOrder as parsedOrder} from '../plan/order.js';
 import {elementsById} from './elements.js';
 
 const elementIds = ['own-jobs', 'own-form', 'own-typed', 'own-problem', 'own-hint'];
 // The own order has its buttons up to this many jobs.
 const movableJobs = 200;
 
-// What is wrong with order (job numbers) as an order of count jobs, or '' when nothing is.
-export function orderProblem(order, count) {
+// What is wrong with order (job numbers) as an order of count jobs, or '' when nothing is; a job is
+// said by its number, or as named(number) says it where given (its name).
+export function orderProblem(order, count, named = null) {
+  const say = named || (job => `job ${job}`);
   const seen = new Uint8Array(count + 1);
   for (const job of order) {
     if (job < 1 || job > count) return `there is no job ${job}: the jobs are 1 to ${count}.`;
-    if (seen[job]) return `job ${job} comes more than once.`;
+    if (seen[job]) return `${say(job)} comes more than once.`;
     seen[job] = 1;
   }
   const missing = [];
   for (let job = 1; job <= count; job++) if (!seen[job]) missing.push(job);
-  if (missing.length === 1) return `job ${missing[0]} is missing.`;
+  if (missing.length === 1) return `${say(missing[0])} is missing.`;
   if (missing.length > 1)
-    return `jobs ${missing.slice(0, 5).join(', ')}${missing.length > 5 ? ' and ' + (missing.length - 5) + ' more' : ''} are missing.`;
+    return `${named ? '' : 'jobs '}${missing
+      .slice(0, 5)
+      .map(named || String)
+      .join(', ')}${missing.length > 5 ? ' and ' + (missing.length - 5) + ' more' : ''} are missing.`;
   return '';
 }
 
-// A typed order of count jobs: job numbers apart by spaces, commas or arrows (→, -> or >). A minus
-// sign belongs to its number, so that -1 is no job rather than a separator and a 1.
-export function typedOrder(text, count) {
-  const words = text
-    .replace(/->|→|>/g, ' ')
-    .split(/[\s,]+/)
-    .filter(word => word !== '');
-  if (words.length === 0) return {problem: 'type the job numbers in the order you want, such as 3 1 4 5 2.'};
-  for (const word of words) if (!/^-?[0-9]+$/.test(word)) return {problem: `“${word}” is not a whole number.`};
-  const order = words.map(Number);
-  const problem = orderProblem(order, count);
-  return problem ? {problem} : {order: Int32Array.from(order)};
+// A typed order of count jobs: job numbers or names (names in file order, or null), apart by spaces,
+// commas or arrows (→, -> or >). A minus sign belongs to its number, so that -1 is no job rather than a
+// separator and a 1.
+export function typedOrder(text, count, names = null) {
+  const made = parsedOrder(text, nameIndex(names));
+  if (made.problem) return made;
+  const problem = orderProblem(made.order, count, names ? job => `“${names[job - 1] || 'Job ' + job}”` : null);
+  return problem ? {problem} : {order: Int32Array.from(made.order)};
 }
 
 // onOrder(order, focusJob, focusWhich): the planner made an order (moved a job, with the button that
-// keeps the focus, or dragged, or typed). jobLabel(number) names a job.
-export function ownOrderView(onOrder, jobLabel) {
+// keeps the focus, or dragged, or typed). labels: {jobLabel(number), names()}: how a job is named, and the
+// names of the plan's jobs (null for none), by which an order may be typed.
+export function ownOrderView(onOrder, {jobLabel, names = () => null}) {
   const elements = elementsById(elementIds);
   let order = null;
   // Off while the orders are for data since changed: a move would build on the old times.
@@ -62,6 +65,8 @@ export function ownOrderView(onOrder, jobLabel) {
       const number = document.createElement('span');
       number.className = 'job';
       number.textContent = jobLabel(job);
+      // A long name is cut where the list is narrow: whole in its tip.
+      number.title = jobLabel(job);
       item.append(number);
       for (const [which, step, word] of [
         ['up', -1, 'Up'],
@@ -148,7 +153,7 @@ export function ownOrderView(onOrder, jobLabel) {
   elements['own-form'].addEventListener('submit', submitted => {
     submitted.preventDefault();
     if (!order || !on) return;
-    const made = typedOrder(elements['own-typed'].value, order.length);
+    const made = typedOrder(elements['own-typed'].value, order.length, names());
     if (made.problem) {
       problem('This order is not used: ' + made.problem);
       elements['own-typed'].setAttribute('aria-invalid', 'true');

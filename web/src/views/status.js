@@ -8,7 +8,8 @@ const elementIds = ['status', 'stale'];
 // What the status says, for scripts and tests as data-state on #status: starting (in index.html),
 // working, done (with data-exit, the exit status), waiting (for Run), stopped, failed (the engine) or
 // refused (a file refused took the data shown with it).
-export function statusView() {
+// badPlace(error): where a run's invalid number is, as the status says it ("Line 3", "Row 7").
+export function statusView(badPlace = error => `Line ${error.line}`) {
   const elements = elementsById(elementIds);
 
   // said: text, or a node of text and the exit status.
@@ -30,7 +31,7 @@ export function statusView() {
     if (answer.status === 0 && count === 0) said = 'No jobs to plan: the data holds no numbers.';
     else if (answer.status === 0)
       said = `Planned ${formatCount(count)} job${count === 1 ? '' : 's'}; all done at ${formatCount(plan.finish)}.`;
-    else if (figures.error) said = `Line ${figures.error.line} has something that is not a whole number.`;
+    else if (figures.error) said = `${badPlace(figures.error)} has something that is not a whole number.`;
     else said = 'The run failed: ' + (asShown(answer.err).trim().split('\n').pop() || 'no report') + '';
     const exit = document.createElement('small');
     exit.className = 'exit';

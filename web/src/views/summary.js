@@ -8,18 +8,19 @@ const elementIds = ['summary', 'order', 'makespan', 'machines'];
 // The working order is written out up to this many jobs; the table holds the rest.
 const orderShown = 60;
 
-export function summaryView() {
+// orderLabel(number) says a job in the working order (its name, or its number).
+export function summaryView(orderLabel = String) {
   const elements = elementsById(elementIds);
 
   // plan: the plan model, or null for none.
   function show(plan) {
     elements.summary.hidden = !plan;
     if (!plan) return;
-    const numbers = Array.from(plan.order.subarray(0, orderShown));
+    const labels = Array.from(plan.order.subarray(0, orderShown), orderLabel);
     elements.order.textContent =
       plan.count === 0
         ? 'no jobs'
-        : numbers.join(' → ') +
+        : labels.join(' → ') +
           (plan.count > orderShown
             ? ` → … (${formatCount(plan.count - orderShown)} more jobs; the table below lists all)`
             : '');

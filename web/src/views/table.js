@@ -11,7 +11,12 @@ const headRows = 2;
 
 // The table of one plan (the plan model) in table, whose parent box scrolls. The view calls draw,
 // then drawVisible as the box scrolls or resizes.
-function timesTable(table, plan) {
+// Text as HTML's own characters, for a name in the table's markup.
+function escaped(text) {
+  return text.replace(/[&<>"]/g, character => `&#${character.charCodeAt(0)};`);
+}
+
+function timesTable(table, plan, orderLabel) {
   const box = table.parentElement;
   const body = table.tBodies[0];
   const count = plan.count;
@@ -22,7 +27,7 @@ function timesTable(table, plan) {
   let rowHeight = 0;
 
   function rowMarkup(position) {
-    let row = `<tr aria-rowindex="${position + headRows + 1}"><th scope="row">${plan.order[position]}</th>`;
+    let row = `<tr aria-rowindex="${position + headRows + 1}"><th scope="row">${escaped(orderLabel(plan.order[position]))}</th>`;
     for (let machine = 0; machine < 3; machine++)
       row += `<td>${plan.starts[position * 3 + machine]}</td><td>${plan.ends[position * 3 + machine]}</td>`;
     return row + '</tr>';
@@ -87,7 +92,8 @@ function timesTable(table, plan) {
 }
 
 // The section of the table.
-export function tableView() {
+// orderLabel(number) says a job in its row (its name whole, or its number).
+export function tableView(orderLabel = String) {
   const elements = elementsById(elementIds);
   let table = null;
 
@@ -103,7 +109,7 @@ export function tableView() {
     if (!plan || plan.count === 0) return;
     later(() => {
       if (pending !== plan) return;
-      table = timesTable(elements.times, plan);
+      table = timesTable(elements.times, plan, orderLabel);
       table.draw();
     });
   }
