@@ -34,6 +34,11 @@ export default [
       globals: {...globals.browser, ...globals.worker, module: 'readonly'},
     },
   },
+  // The chart's ES modules under web/src/chart/, which esbuild bundles into the page's script.
+  {
+    files: ['web/src/**/*.js'],
+    languageOptions: {sourceType: 'module', globals: globals.browser},
+  },
   // Tests in CommonJS run by node --test.
   {
     files: ['tests/**/*.js'],
