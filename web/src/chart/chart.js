@@ -18,14 +18,18 @@ const mostArea = 1 << 26;
 // One row a machine: the proxies of at most this many bars around the focused one on each machine.
 const proxiesPerMachine = 40;
 
+// The chart drawn in each box, ended when another takes its place, so that no old chart still listens.
+const charts = new WeakMap();
+
 function formatCount(value) {
   return value.toLocaleString('en');
 }
 
-// The chart of plan (web/src/plan/plan.js's model) drawn into box (emptied first), its tip shown in
+// The chart of plan (web/src/model/plan.js's model) drawn into box (emptied first), its tip shown in
 // tip; view 'jobs' or 'machines'; jobLabel(number) a job's label; onRange(from, to, whole) told of
 // each change of the range shown.
 export function canvasChart(box, tip, plan, {view = 'jobs', jobLabel = number => `Job ${number}`, onRange} = {}) {
+  if (charts.has(box)) charts.get(box).destroy();
   const index = barIndex(plan);
   const whole = wholeRange(plan);
   const state = {
@@ -95,7 +99,7 @@ export function canvasChart(box, tip, plan, {view = 'jobs', jobLabel = number =>
       text: value('--text', '#1b1b1b'),
       hint: value('--hint', '#545454'),
       bars: [value('--a', '#3a86d4'), value('--b', '#c46c00'), value('--c', '#24946a')],
-      onBar: '#000',
+      onBar: value('--on-bar', '#000'),
     };
   }
 
@@ -180,8 +184,13 @@ export function canvasChart(box, tip, plan, {view = 'jobs', jobLabel = number =>
       const list = drawList(plan, index, layout, jobLabel, fit);
       paint(context, list, layout, colours(), state.ratio);
     }
-    canvas.dataset.left = layout.scale.left;
-    canvas.dataset.plot = layout.scale.plot;
+    // The scale, for the page's tests: the range shown and the plot's place on the canvas.
+    Object.assign(canvas.dataset, {
+      from: layout.scale.from,
+      to: layout.scale.to,
+      left: layout.scale.left,
+      plot: layout.scale.plot,
+    });
     syncProxies(layout);
   }
 
@@ -569,6 +578,7 @@ export function canvasChart(box, tip, plan, {view = 'jobs', jobLabel = number =>
   }
 
   function destroy() {
+    charts.delete(box);
     if (state.frame) cancelAnimationFrame(state.frame);
     for (const [target, kind, listener] of listeners) target.removeEventListener(kind, listener);
     box.textContent = '';
@@ -576,7 +586,7 @@ export function canvasChart(box, tip, plan, {view = 'jobs', jobLabel = number =>
     hideTip();
   }
 
-  return {
+  const chart = {
     plan,
     draw,
     resized,
@@ -593,4 +603,6 @@ export function canvasChart(box, tip, plan, {view = 'jobs', jobLabel = number =>
     focusBar,
     destroy,
   };
+  charts.set(box, chart);
+  return chart;
 }

@@ -258,13 +258,13 @@ export function chartFile(plan, view, range, jobLabel, index = barIndex(plan)) {
 
 // The printed chart: pieces of at most rowsPerPiece rows a job (or one band of one row a machine),
 // each its own picture with its axis, so that a page break falls between pieces, never between an
-// axis and its bars.
+// axis and its bars. The page's style sheet colours them (.chart-print).
 export function printPieces(plan, view, jobLabel, {index = barIndex(plan), rowsPerPiece = 40, from = 0, to} = {}) {
   const end = to === undefined ? Math.max(plan.finish, 1) : to;
   const pieces = [];
   const picture = (width, height, body) =>
     `<svg xmlns="${svgSpace}" viewBox="0 0 ${width} ${height}" font-family="sans-serif" font-size="12" ` +
-    `role="img" aria-label="Gantt chart, part ${pieces.length + 1}">${style()}${body}</svg>`;
+    `role="img" aria-label="Gantt chart, part ${pieces.length + 1}">${body}</svg>`;
   if (view === 'machines') {
     for (const [part, sliced] of machineBands(plan, index, from, end, Infinity).entries())
       pieces.push(picture(bandWidth, bandHeight, bandMarkup(plan, index, sliced, 0, part, jobLabel)));
