@@ -11,13 +11,21 @@ const gantt = document.getElementById('gantt');
 const canvas = gantt.querySelector('canvas.chart-canvas');
 const grid = gantt.querySelector('[role=grid]');
 const style = getComputedStyle(gantt);
-const hex = text => { const probe = document.createElement('span'); probe.style.color = text; document.body.append(probe);
-  const [r, g, b] = getComputedStyle(probe).color.match(/\\d+/g).map(Number); probe.remove(); return r << 16 | g << 8 | b; };
+const hex = text => {
+  const probe = document.createElement('span');
+  probe.style.color = text;
+  document.body.append(probe);
+  const [r, g, b] = getComputedStyle(probe).color.match(/\\d+/g).map(Number);
+  probe.remove();
+  return r << 16 | g << 8 | b;
+};
 const ratio = canvas.width / canvas.getBoundingClientRect().width;
 const context = canvas.getContext('2d');
 const left = Number(canvas.dataset.left), plot = Number(canvas.dataset.plot);
-const pixel = (x, y) => { const [r, g, b] = context.getImageData(Math.floor(x * ratio), Math.floor(y * ratio), 1, 1).data;
-  return r << 16 | g << 8 | b; };
+const pixel = (x, y) => {
+  const [r, g, b] = context.getImageData(Math.floor(x * ratio), Math.floor(y * ratio), 1, 1).data;
+  return r << 16 | g << 8 | b;
+};
 const bars = [...grid.querySelectorAll('[role=gridcell]')].map(cell => {
   const x = parseFloat(cell.style.left), width = parseFloat(cell.style.width);
   const y = parseFloat(cell.style.top) - gantt.scrollTop, height = parseFloat(cell.style.height);
@@ -83,11 +91,16 @@ const ratio = canvas.width / canvas.getBoundingClientRect().width;
 const left = Number(canvas.dataset.left), plot = Number(canvas.dataset.plot);
 const style = getComputedStyle(document.getElementById('gantt'));
 const row = Math.floor((28 + 40 * arguments[0] + 20) * ratio);
-const pixels = canvas.getContext('2d').getImageData(Math.ceil(left * ratio), row, Math.floor(plot * ratio), 1).data;
-const probe = document.createElement('span'); probe.style.color = style.getPropertyValue(['--a', '--b', '--c'][arguments[0]]);
-document.body.append(probe); const [r, g, b] = getComputedStyle(probe).color.match(/\\d+/g).map(Number); probe.remove();
+const context = canvas.getContext('2d');
+const pixels = context.getImageData(Math.ceil(left * ratio), row, Math.floor(plot * ratio), 1).data;
+const probe = document.createElement('span');
+probe.style.color = style.getPropertyValue(['--a', '--b', '--c'][arguments[0]]);
+document.body.append(probe);
+const [r, g, b] = getComputedStyle(probe).color.match(/\\d+/g).map(Number);
+probe.remove();
 let drawn = 0;
-for (let at = 0; at < pixels.length; at += 4) if (pixels[at] === r && pixels[at + 1] === g && pixels[at + 2] === b) drawn++;
+for (let at = 0; at < pixels.length; at += 4)
+  if (pixels[at] === r && pixels[at + 1] === g && pixels[at + 2] === b) drawn++;
 return drawn / (pixels.length / 4);
 """
 
