@@ -299,6 +299,29 @@ def export(page):
     expect("jobs in view", [text for text in texts if text.startswith("Job ")], within)
 
 
+def no_canvas(page):
+    # A canvas the browser will not give (too large, or refused: getContext answers null) leaves a
+    # message in the chart's box, never a blank chart; the bars' proxies still answer the keyboard.
+    page.script("HTMLCanvasElement.prototype.getContext = () => null;")
+    page.type_data("3 6 2\n5 2 4\n1 2 7\n6 6 4\n7 5 2\n")
+    page.wait_for("the chart's message", lambda: page.script(PROBLEM) is not None)
+    expect("the box's state", page.script("return document.getElementById('gantt').dataset.problem"), "canvas")
+    said = page.script(PROBLEM)
+    if not said.startswith("The chart cannot be drawn here"):
+        raise AssertionError(f"the chart's message: {said!r}")
+    expect("the canvas shown", page.script("return document.querySelector('#gantt canvas').getClientRects().length"), 0)
+    page.script("document.getElementById('bar-0-0').focus()")
+    chart_keys(page, Keys.ARROW_DOWN)
+    expect("tip", page.element("tip").text, "Job 1 on machine A: from 6 to 9.")
+
+
+# The chart's message when it cannot be drawn, or None while it is hidden.
+PROBLEM = """
+const problem = document.querySelector('#gantt .chart-problem');
+return problem && !problem.hidden && problem.getClientRects().length > 0 ? problem.textContent : null;
+"""
+
+
 def csv(page):
     # The table saved as CSV: Job, then start and end on A, B and C, in working order, as the
     # reference works them out.
@@ -514,6 +537,7 @@ SCENARIOS = {
     "machines": machines,
     "export": export,
     "csv": csv,
+    "no-canvas": no_canvas,
     "contrast": contrast,
     "paper": paper,
     "words": words,
