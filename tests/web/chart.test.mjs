@@ -110,6 +110,15 @@ test('the whole range takes in negative and wrapped times, and a plan of zero ti
   assert.deepEqual(wholeRange(example), {from: 0, to: 36});
   assert.deepEqual(wholeRange(planOf([[0, 0, 0]])), {from: 0, to: 1});
   assert.deepEqual(wholeRange(planOf([[3, -8, 2]])), {from: -5, to: 3});
+  // A start before every end: a time that wrapped the start below zero.
+  const early = {
+    count: 1,
+    order: Int32Array.of(1),
+    starts: Int32Array.of(-7, 0, 1),
+    ends: Int32Array.of(0, 1, 2),
+    finish: 2,
+  };
+  assert.deepEqual(wholeRange(early), {from: -7, to: 2});
   const wrapped = planOf([[2 ** 31 - 1, 5, 1]]);
   assert.equal(wrapped.ends[1], -(2 ** 31) + 4);
   assert.deepEqual(wholeRange(wrapped), {from: -(2 ** 31) + 4, to: 2 ** 31 - 1});

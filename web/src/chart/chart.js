@@ -69,17 +69,22 @@ export function canvasChart(box, tip, plan, {view = 'jobs', jobLabel = number =>
     return context ? context.measureText(text).width : 7 * text.length;
   }
 
-  // The room of the job labels: the widest of up to 2000 labels spread over the plan (and the last
-  // job's), within a share of the width; a longer label is cut with an ellipsis.
+  // The room of the job labels: the widest of up to 500 labels spread over the plan (and the
+  // largest number's), within a share of the width; a longer label is cut with an ellipsis. Measured once a width.
+  const labelRooms = new Map();
   function labelRoom() {
     if (state.view !== 'jobs') return sizes.machineLabels;
+    if (labelRooms.has(state.width)) return labelRooms.get(state.width);
     if (context) context.font = '12px system-ui, sans-serif';
     let widest = measure('Job 0');
-    const step = Math.max(1, Math.floor(plan.count / 2000));
+    const step = Math.max(1, Math.floor(plan.count / 500));
     for (let position = 0; position < plan.count; position += step)
       widest = Math.max(widest, measure(jobLabel(plan.order[position])));
-    if (plan.count > 0) widest = Math.max(widest, measure(jobLabel(plan.order[plan.count - 1])));
-    return Math.ceil(Math.min(widest + 12, Math.max(60, state.width * 0.3)));
+    // Job numbers run from 1 to the count: the last has the most digits.
+    if (plan.count > 0) widest = Math.max(widest, measure(jobLabel(plan.count)));
+    const room = Math.ceil(Math.min(widest + 12, Math.max(60, state.width * 0.3)));
+    labelRooms.set(state.width, room);
+    return room;
   }
 
   function fit(text) {
@@ -297,12 +302,17 @@ export function canvasChart(box, tip, plan, {view = 'jobs', jobLabel = number =>
         const bar = barBox(plan, {...layout, top: sizes.axis}, position, machine);
         const left = Math.min(Math.max(bar.x, scale.left), plotRight);
         const right = Math.max(Math.min(bar.x + bar.width, plotRight), left);
-        cell.style.left = left + 'px';
-        cell.style.width = Math.max(right - left, 2) + 'px';
-        cell.style.top = bar.y + 'px';
-        cell.style.height = bar.height + 'px';
-        const current = position === state.current[0] && machine === state.current[1];
-        cell.tabIndex = current ? 0 : -1;
+        // Set only when it moved: a scroll's frame then touches only the rows that came into view.
+        const place = `${left} ${Math.max(right - left, 2)} ${bar.y} ${bar.height}`;
+        if (cell.dataset.place !== place) {
+          cell.dataset.place = place;
+          cell.style.left = left + 'px';
+          cell.style.width = Math.max(right - left, 2) + 'px';
+          cell.style.top = bar.y + 'px';
+          cell.style.height = bar.height + 'px';
+        }
+        const tabIndex = position === state.current[0] && machine === state.current[1] ? 0 : -1;
+        if (cell.tabIndex !== tabIndex) cell.tabIndex = tabIndex;
       }
     }
   }
