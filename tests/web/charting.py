@@ -50,11 +50,21 @@ return {from: Number(canvas.dataset.from), to: Number(canvas.dataset.to), left, 
 """
 
 
+# Whether a bar's proxy is within the chart box's view, below the axis.
+IN_VIEW = """
+const box = document.getElementById('gantt').getBoundingClientRect();
+const bar = document.getElementById(arguments[0]).getBoundingClientRect();
+return bar.top >= box.top + 28 && bar.bottom <= box.bottom;
+"""
+
+TWO_FRAMES = "return new Promise(done => requestAnimationFrame(() => requestAnimationFrame(done)))"
+
+
 def chart_state(page):
     return page.script(STATE)
 
 
-def words(number, machine, start, end):
+def bar_words(number, machine, start, end):
     return f"Job {number} on machine {'ABC'[machine]}: from {start} to {end}"
 
 
@@ -71,7 +81,7 @@ def check_bars(state, planned, what):
         row, machine = (int(part) for part in bar.split("-")[1:])
         number, stages = planned[row]
         start, end = stages[machine]
-        if (job, letter, label) != (str(number), "ABC"[machine], words(number, machine, start, end)):
+        if (job, letter, label) != (str(number), "ABC"[machine], bar_words(number, machine, start, end)):
             raise AssertionError(f"{what}: {bar} says {job} on {letter}, {label!r}: not job {number} {start}-{end}")
         low = min(max(state["left"] + (min(start, end) - state["from"]) * unit, state["left"]), right)
         high = max(min(state["left"] + (max(start, end) - state["from"]) * unit, right), low)

@@ -9,7 +9,7 @@ import xml.etree.ElementTree as ElementTree
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
-from charting import chart_state, check_bars
+from charting import IN_VIEW, TWO_FRAMES, chart_state, check_bars
 from driver import EXAMPLE_DONE, SUCCEEDED, as_shown, expect
 from planned import plan
 
@@ -77,7 +77,6 @@ def figures(page, name):
 
 
 ROW_COUNT = "return document.querySelector('#gantt [role=grid]').getAttribute('aria-rowcount')"
-TWO_FRAMES = "return new Promise(done => requestAnimationFrame(() => requestAnimationFrame(done)))"
 # Scrolls the chart's box on by a screen of rows; answers whether it moved.
 SCROLL_ON = """
 const gantt = document.getElementById('gantt');
@@ -180,13 +179,6 @@ def large(page):
     page.wait_for("the first rows drawn again", lambda: not page.script(MISSING_IN_VIEW))
     expect("focused after scrolling away", page.driver.switch_to.active_element.get_attribute("id"), "bar-2999-0")
 
-
-# Whether a bar's proxy is within the chart box's view, below the axis.
-IN_VIEW = """
-const box = document.getElementById('gantt').getBoundingClientRect();
-const bar = document.getElementById(arguments[0]).getBoundingClientRect();
-return bar.top >= box.top + 28 && bar.bottom <= box.bottom;
-"""
 
 # The jobs (working positions) of the chart's rows in its box's view whose bars have no proxy.
 MISSING_IN_VIEW = """

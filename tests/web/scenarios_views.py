@@ -14,7 +14,7 @@ import xml.etree.ElementTree as ElementTree
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
-from charting import busy_share, chart_state, check_bars
+from charting import IN_VIEW, TWO_FRAMES, bar_words, busy_share, chart_state, check_bars
 from driver import EXAMPLE_DONE, FAILED, SUCCEEDED, expect
 from planned import plan
 
@@ -299,6 +299,59 @@ def export(page):
     expect("jobs in view", [text for text in texts if text.startswith("Job ")], within)
 
 
+def ten_thousand(page):
+    # 10,000 jobs, drawn while the output is still being written: the grid counts every row; the
+    # keyboard reaches the last bar and the first again, and a bar above the view comes into it
+    # below the axis; zoomed in, every bar in view is drawn where the scale puts it.
+    page.driver.set_window_size(1280, 1000)
+    draw = random.Random(10000)
+    data = b"".join(b"%d %d %d\n" % tuple(draw.randint(1, 9) for _ in range(3)) for _ in range(10000))
+    planned = plan(data)[0]
+    path = os.path.join(page.work, "ten-thousand.txt")
+    with open(path, "wb") as file:
+        file.write(data)
+    page.open_file(path)
+    page.wait_for("waiting for Run", lambda: page.state() == "waiting")
+    page.element("run").click()
+    finish = f"All jobs done at {planned[-1][1][2][1]:,}."
+    page.wait_for("the plan", lambda: page.element("makespan").text == finish)
+    expect(
+        "the grid's rows",
+        page.script("return document.querySelector('#gantt [role=grid]').getAttribute('aria-rowcount')"),
+        "10000",
+    )
+    page.script("document.getElementById('bar-0-0').focus()")
+    for key, bar in ((Keys.END, "bar-9999-0"), (Keys.ARROW_UP, "bar-9998-0"), (Keys.HOME, "bar-0-0")):
+        chart_keys(page, key)
+        expect("focused", page.driver.switch_to.active_element.get_attribute("id"), bar)
+        expect(f"{bar} in view", page.script(IN_VIEW, bar), True)
+    page.script("document.getElementById('gantt').scrollTop = 5000 * 20")
+    page.script(TWO_FRAMES)
+    page.script("document.getElementById('bar-5000-1').focus()")
+    chart_keys(page, Keys.ARROW_UP)
+    expect("focused", page.driver.switch_to.active_element.get_attribute("id"), "bar-4999-1")
+    expect("the row above in view, below the axis", page.script(IN_VIEW, "bar-4999-1"), True)
+    expect("tip", page.element("tip").text, bar_words(planned[4999][0], 1, *planned[4999][1][1]) + ".")
+    # Zoomed in with + on the chart's box (about the bars in view), then to the rows' work on A.
+    page.script("document.getElementById('gantt').focus()")
+    for _ in range(7):
+        chart_keys(page, "+")
+    check_bars(view_state(page), planned, "10,000 jobs after +")
+    start = planned[5000][1][0][0]
+    for box, value in (("range-from", start), ("range-to", start + 150)):
+        page.element(box).clear()
+        page.element(box).send_keys(str(value))
+    page.element("range-to").send_keys(Keys.ENTER)
+    page.script(TWO_FRAMES)
+    state = view_state(page)
+    unit, seen = check_bars(state, planned, "10,000 jobs zoomed in")
+    if unit < 5 or sum(seen.values()) < 20:
+        raise AssertionError(f"10,000 jobs zoomed in: {unit} px a unit, {sum(seen.values())} bars seen drawn")
+    os.makedirs(page.shots, exist_ok=True)
+    page.script("document.getElementById('chart-section').scrollIntoView()")
+    page.driver.save_screenshot(os.path.join(page.shots, "jobs-10000-zoomed.png"))
+
+
 def no_canvas(page):
     # A canvas the browser will not give (too large, or refused: getContext answers null) leaves a
     # message in the chart's box, never a blank chart; the bars' proxies still answer the keyboard.
@@ -538,6 +591,7 @@ SCENARIOS = {
     "export": export,
     "csv": csv,
     "no-canvas": no_canvas,
+    "ten-thousand": ten_thousand,
     "contrast": contrast,
     "paper": paper,
     "words": words,
