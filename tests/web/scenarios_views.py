@@ -352,6 +352,23 @@ def ten_thousand(page):
     page.driver.save_screenshot(os.path.join(page.shots, "jobs-10000-zoomed.png"))
 
 
+def sharp(page):
+    # At a device pixel ratio of 2 the canvas has two pixels a CSS pixel each way, and every bar is
+    # drawn where the scale puts it.
+    page.driver.execute_cdp_cmd(
+        "Emulation.setDeviceMetricsOverride", {"width": 1200, "height": 1000, "deviceScaleFactor": 2, "mobile": False}
+    )
+    data = b"3 6 2\n5 2 4\n1 2 7\n6 6 3\n7 5 2\n1 1 1\n"
+    page.run(lambda: page.type_data(data.decode()))
+    sizes = page.script(
+        "const canvas = document.querySelector('#gantt canvas');"
+        "return [canvas.width, canvas.getBoundingClientRect().width, devicePixelRatio]"
+    )
+    expect("canvas pixels at a ratio of 2", sizes, [2 * sizes[1], sizes[1], 2])
+    _, seen = check_bars(view_state(page), plan(data)[0], "at a ratio of 2")
+    expect("bars seen drawn", sum(seen.values()), 18)
+
+
 def no_canvas(page):
     # A canvas the browser will not give (too large, or refused: getContext answers null) leaves a
     # message in the chart's box, never a blank chart; the bars' proxies still answer the keyboard.
@@ -591,6 +608,7 @@ SCENARIOS = {
     "export": export,
     "csv": csv,
     "no-canvas": no_canvas,
+    "sharp": sharp,
     "ten-thousand": ten_thousand,
     "contrast": contrast,
     "paper": paper,
