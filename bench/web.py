@@ -4,8 +4,8 @@ loading the page to the example's output shown, from Run and from the last key o
 example's summary and chart shown, and for 3000 jobs from Run to the summary and to the chart's
 first screen; for 3000 and 10,000 jobs with times 1 to 9 and 1 to 999, over HTTP, the longest task
 on the page's thread and the largest gap between animation frames from Run to the page fully usable
-and while scrolling the chart through, zooming it, switching its views and scrolling the table
-through (each phase's own figures), with the times to the summary, to the page
+and while scrolling the page to the chart, scrolling the chart through, zooming it, switching its
+views, and scrolling to the table and through it (each phase's own figures), with the times to the summary, to the page
 fully usable (summary, chart and table drawn) and to the run's end; Lighthouse's scores (its pinned
 npm package, on Debian's chromium); for 300 and 3000 jobs the WebAssembly
 build's whole run under node with its output kept in memory (bench/web_run.mjs) against the
@@ -195,10 +195,17 @@ document.getElementById('run').click();
 requestAnimationFrame(look);
 """
 
+# Scrolls the page to a box (the chart's or the table's): the page lays out what comes near the
+# screen, the console output among it, apart from the box's own scroll.
+INTO_VIEW = """
+const [box, done] = [arguments[0], arguments[arguments.length - 1]];
+box.scrollIntoView();
+requestAnimationFrame(() => requestAnimationFrame(done));
+"""
+
 # Scrolls a box (the chart's or the table's) from its top to its end in steps, two frames each.
 SCROLL_THROUGH = """
 const [box, done] = [arguments[0], arguments[arguments.length - 1]];
-box.scrollIntoView();
 let step = 0;
 const next = () => {
   if (step > 40) return done(true);
@@ -214,7 +221,6 @@ next();
 ZOOM_THROUGH = """
 const done = arguments[arguments.length - 1];
 const gantt = document.getElementById('gantt');
-gantt.scrollIntoView();
 const box = gantt.getBoundingClientRect();
 const steps = [];
 for (let step = 0; step < 8; step++) steps.push(() => document.getElementById('zoom-in').click());
@@ -270,14 +276,18 @@ def freezes():
 
     print(
         f"{'jobs':>6} {'times':>6} {'summary':>8} {'usable':>8} {'run end':>9} {'output':>15} "
-        f"{'longest task':>13} {'tasks > 50 ms':>14}   longest task / frame gap (ms): run, chart scroll, "
-        "zoom, views, table scroll"
+        f"{'longest task':>13} {'tasks > 50 ms':>14}   longest task / frame gap (ms): run, chart into view, "
+        "chart scroll, zoom, views, table into view, table scroll"
     )
+    chart = "document.getElementById('gantt')"
+    table = "document.getElementById('times').parentElement"
     phases_run = (
-        ("document.getElementById('gantt')", SCROLL_THROUGH),
+        (chart, INTO_VIEW),
+        (chart, SCROLL_THROUGH),
         (None, ZOOM_THROUGH),
         (None, VIEWS_THROUGH),
-        ("document.getElementById('times').parentElement", SCROLL_THROUGH),
+        (table, INTO_VIEW),
+        (table, SCROLL_THROUGH),
     )
     with serving.server(SITE) as address:
         for jobs, most in ((3000, 9), (3000, 999), (10000, 9), (10000, 999)):
