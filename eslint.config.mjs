@@ -1,6 +1,7 @@
 // eslint's settings for our JavaScript: the recommended rules, a few of our own, and the globals
 // each kind of file runs with. Formatting is prettier's (.prettierrc), so no layout rules here.
 import js from '@eslint/js';
+import importX from 'eslint-plugin-import-x';
 import globals from 'globals';
 
 export default [
@@ -24,20 +25,19 @@ export default [
       'no-shadow': ['error', {builtinGlobals: true, hoist: 'all'}],
     },
   },
-  // Scripts of the page, loaded by index.html in order (engine.js, derive.js, chart.js, files.js, page.js), each
-  // adding to the one namespace `flowshop` (self.flowshop); the engine is also started as the page's
-  // Web Worker, and derive.js is also required by its node tests.
-  {
-    files: ['web/**/*.js'],
-    languageOptions: {
-      sourceType: 'script',
-      globals: {...globals.browser, ...globals.worker, module: 'readonly'},
-    },
-  },
-  // The chart's ES modules under web/src/chart/, which esbuild bundles into the page's script.
+  // The page's ES modules (web/src), bundled by esbuild into one script a thread: the page's
+  // (main.js) and its workers' (engine/*-worker.js). Their imports hold no cycle. The engine's
+  // global (flowshopEngine) and the workers' kept code (flowshopWorkers) are reached through self.
   {
     files: ['web/src/**/*.js'],
-    languageOptions: {sourceType: 'module', globals: globals.browser},
+    plugins: {'import-x': importX},
+    languageOptions: {sourceType: 'module', globals: {...globals.browser, ...globals.worker}},
+    rules: {'import-x/no-cycle': 'error'},
+  },
+  // The service worker, a classic script of its own.
+  {
+    files: ['web/sw.js'],
+    languageOptions: {sourceType: 'script', globals: globals.serviceworker},
   },
   // Tests in CommonJS run by node --test.
   {

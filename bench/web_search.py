@@ -92,7 +92,7 @@ def browser_table(page, plans):
         "const worker = new Worker(URL.createObjectURL(new Blob([source], {type: 'text/javascript'})));"
         "worker.onmessage = message => { worker.terminate(); done(message.data); };"
         "worker.onerror = error => done(String(error.message));",
-        page.script("return String(flowshop.engine)"),
+        page.script("return String(flowshopEngine)"),
         TABLE,
         plans,
     )

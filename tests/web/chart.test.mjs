@@ -84,6 +84,14 @@ test('tick steps are 1, 2 or 5 times a power of ten', () => {
     [NaN, 10, 1],
     [Infinity, 10, 1],
     [100, 0.4, 100],
+    [36, 4, 10],
+    [176, 8, 50],
+    [176, 10, 20],
+    [1, 8, 1],
+    [0, 8, 1],
+    [15000, 8, 2000],
+    [10, 10, 1],
+    [11, 10, 2],
   ])
     assert.equal(tickStep(largest, most), step, `tickStep(${largest}, ${most})`);
   const {step: found, times} = ticks(timeScale(-35, 65, 0, 600));

@@ -1,6 +1,7 @@
-// Every element id the page's scripts look up is in web/index.html, once: each script that reads the
-// page's elements (page.js, orders.js) looks them up from one list of ids, and reads only those. (The
-// chart's bars get their ids from chart.js itself.)
+// The page's elements and the modules that own them: every element id a module of web/src lists is
+// in web/index.html once, each id is listed by one module only (no view touches another view's
+// elements), a module reads only the elements it lists, and no module looks an element of the
+// page up by its id any other way. (The chart's bars get their ids from the chart itself.)
 // Run with `node --test`.
 'use strict';
 const assert = require('node:assert/strict');
@@ -10,7 +11,10 @@ const path = require('node:path');
 
 const web = path.join(__dirname, '..', '..', 'web');
 const read = file => fs.readFileSync(path.join(web, file), 'utf8');
-const scripts = ['page.js', 'orders.js'];
+const modules = fs
+  .readdirSync(path.join(web, 'src'), {recursive: true})
+  .filter(file => file.endsWith('.js'))
+  .map(file => path.join('src', file));
 
 // The ids index.html gives its elements, with how often each is given.
 function htmlIds() {
@@ -19,31 +23,53 @@ function htmlIds() {
   return counts;
 }
 
-// A script's list: the array literal of `const elementIds = [...]`.
-function listedIds(script) {
-  const list = read(script).match(/const elementIds = \[([^\]]*)\]/);
-  assert.ok(list, `${script} holds \`const elementIds = [...]\``);
-  return [...list[1].matchAll(/'([^']*)'/g)].map(([, id]) => id);
+// A module's list: the array literal of `const elementIds = [...]`, or null when it has none.
+function listedIds(source) {
+  const list = read(source).match(/const elementIds = \[([^\]]*)\]/);
+  return list && [...list[1].matchAll(/'([^']*)'/g)].map(([, id]) => id);
 }
+
+const owners = modules.filter(source => listedIds(source));
+
+test('the views own the elements', () => {
+  assert.ok(owners.length >= 10, `${owners.length} modules list elements: ${owners.join(', ')}`);
+});
 
 test('no id is given twice in index.html', () => {
   for (const [id, count] of htmlIds()) assert.equal(count, 1, `#${id}: given ${count} times in index.html`);
 });
 
-for (const script of scripts) {
-  test(`every id ${script} lists is given once in index.html`, () => {
+test('no two modules list the same element', () => {
+  const owner = new Map();
+  for (const source of owners)
+    for (const id of listedIds(source)) {
+      assert.ok(!owner.has(id), `#${id}: listed by ${owner.get(id)} and ${source}`);
+      owner.set(id, source);
+    }
+});
+
+test('no module looks an element up by a literal id but through its list', () => {
+  for (const source of modules) {
+    const text = read(source);
+    assert.doesNotMatch(text, /getElementById\(['"]/, `${source} looks an element up by its id`);
+    assert.doesNotMatch(text, /querySelector(All)?\(['"`][^'"`]*#/, `${source} selects an element by its id`);
+  }
+});
+
+for (const source of owners) {
+  test(`every id ${source} lists is given once in index.html`, () => {
     const given = htmlIds();
-    const listed = listedIds(script);
-    assert.ok(listed.length > 10, `${script} lists ${listed.length} ids`);
-    for (const id of listed) assert.equal(given.get(id), 1, `#${id}: given ${given.get(id) || 0} times in index.html`);
+    for (const id of listedIds(source))
+      assert.equal(given.get(id), 1, `#${id}: given ${given.get(id) || 0} times in index.html`);
   });
 
-  test(`every element ${script} reads is one it lists`, () => {
-    const listed = new Set(listedIds(script));
+  test(`every element ${source} reads is one it lists`, () => {
+    const listed = new Set(listedIds(source));
     const used = new Set();
-    for (const [, dotted, quoted] of read(script).matchAll(/\belements(?:\.([A-Za-z]\w*)|\['([^']*)'\])/g))
+    const code = read(source).replace(/^import .*$/gm, '');
+    for (const [, dotted, quoted] of code.matchAll(/\belements(?:\.([A-Za-z]\w*)|\['([^']*)'\])/g))
       used.add(dotted || quoted);
-    assert.ok(used.size > 5, `${script} reads ${used.size} elements`);
-    for (const id of used) assert.ok(listed.has(id), `${script} reads elements.${id}, which elementIds lacks`);
+    assert.ok(used.size > 0, `${source} reads no element`);
+    for (const id of used) assert.ok(listed.has(id), `${source} reads elements.${id}, which elementIds lacks`);
   });
 }

@@ -93,6 +93,8 @@ def huge_output(page):
         "writes all of it: run flowshop in the folder of data.txt, with its output sent to a file "
         "(flowshop > output.txt).",
     )
+    # The huge run's "done" stays until the edit's live run starts: it is not the example's.
+    page.script("delete document.getElementById('status').dataset.state;")
     page.type_data(as_shown(page.case("example", "data.txt")))
     page.wait_for("the example", lambda: page.state() == "done")
     expect("exit status", page.exit_status(), 0)

@@ -2,6 +2,7 @@
 // is in view, a frame at a time; zoomed and moved by wheel, pinch, drag, keys and buttons; its bars
 // reached by the keyboard through a grid of proxies for the rows in view, which assistive technology
 // reads; its tip on hover and focus; the whole chart drawn from the plan for paper.
+import {formatCount} from '../model/format.js';
 import {drawList} from './drawlist.js';
 import {hitTest} from './hit.js';
 import {barWords, fitLabel} from './labels.js';
@@ -20,10 +21,6 @@ const proxiesPerMachine = 40;
 
 // The chart drawn in each box, ended when another takes its place, so that no old chart still listens.
 const charts = new WeakMap();
-
-function formatCount(value) {
-  return value.toLocaleString('en');
-}
 
 // The chart of plan (web/src/model/plan.js's model) drawn into box (emptied first), its tip shown in
 // tip; view 'jobs' or 'machines'; jobLabel(number) a job's label; onRange(from, to, whole) told of

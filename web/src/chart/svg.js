@@ -1,6 +1,7 @@
 // The chart as SVG markup drawn from the plan plan, not from the screen: the saved file of either
 // view (the whole plan or a range, with a title, the finish time, the legend and job labels) and the
 // printed chart, in pieces that each keep the axis with its rows.
+import {formatCount} from '../model/format.js';
 import {barSpan, machineLetters} from './layout.js';
 import {fitLabel} from './labels.js';
 import {timeScale, ticks} from './scale.js';
@@ -23,10 +24,6 @@ const axisHeight = 28;
 const characterWidth = 7;
 const mostLabelWidth = 220;
 const colours = {text: '#1b1b1b', line: '#545454', a: '#3a86d4', b: '#c46c00', c: '#24946a', back: '#fff'};
-
-function formatCount(value) {
-  return value.toLocaleString('en');
-}
 
 export function escapeText(text) {
   return String(text).replace(/[&<>"]/g, character => `&#${character.charCodeAt(0)};`);

@@ -1,0 +1,42 @@
+// The page's side of the search's worker (search-worker.js): one worker, started ahead over HTTP(S)
+// and with the first question from file://, asked for searches and orders' figures.
+import {startWorker, workerReady} from './start.js';
+
+const script = 'search-worker.js';
+
+// on(answer) hears the worker's answers; onFailure(message) when it cannot start or fails.
+export function searchWorker(on, onFailure) {
+  let worker = null;
+  let starting = null;
+
+  function start() {
+    if (!starting)
+      starting = workerReady(script).then(() => {
+        worker = startWorker(script);
+        worker.onmessage = message => on(message.data);
+        worker.onerror = error => {
+          error.preventDefault();
+          worker = null;
+          starting = null;
+          onFailure(error.message || 'the worker failed');
+        };
+      });
+    return starting.catch(failure => {
+      starting = null;
+      onFailure(failure.message || String(failure));
+    });
+  }
+
+  return {
+    start,
+    // Asks the worker (starting it first when there is none); the answer comes to on.
+    ask(message) {
+      if (worker) worker.postMessage(message);
+      else start().then(() => worker && worker.postMessage(message));
+    },
+    // Tells a worker already started; none is started for it.
+    tell(message) {
+      if (worker) worker.postMessage(message);
+    },
+  };
+}

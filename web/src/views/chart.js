@@ -1,0 +1,78 @@
+// The Gantt chart's section: its controls (the views, zoom, the range) around the chart of
+// web/src/chart/, which draws one plan model on a canvas and answers its own pointer, keys and paper.
+import {canvasChart} from '../chart/chart.js';
+import {elementsById} from './elements.js';
+
+const elementIds = [
+  'chart-section',
+  'view-jobs',
+  'view-machines',
+  'zoom-in',
+  'zoom-out',
+  'zoom-fit',
+  'pan-earlier',
+  'pan-later',
+  'range',
+  'range-from',
+  'range-to',
+  'tip',
+  'gantt',
+];
+
+// The chart's section. jobLabel(number) names a job.
+export function chartView(jobLabel) {
+  const elements = elementsById(elementIds);
+  let chart = null;
+
+  // The range the chart shows, in its two boxes (whole numbers where they are whole).
+  function showRange(from, to, whole) {
+    const rounded = time => String(Math.round(time * 100) / 100);
+    elements['range-from'].value = rounded(from);
+    elements['range-to'].value = rounded(to);
+    elements['range-from'].min = elements['range-to'].min = whole.from;
+    elements['range-from'].max = elements['range-to'].max = whole.to;
+    elements['zoom-fit'].disabled = from <= whole.from && to >= whole.to;
+  }
+
+  // A plan drawn (the plan model), or none (null).
+  function show(plan) {
+    if (chart) chart.destroy();
+    chart = null;
+    elements.gantt.textContent = '';
+    elements['chart-section'].hidden = !plan || plan.count === 0;
+    if (!plan || plan.count === 0) return;
+    chart = canvasChart(elements.gantt, elements.tip, plan, {
+      view: elements['view-machines'].checked ? 'machines' : 'jobs',
+      jobLabel,
+      onRange: showRange,
+    });
+    chart.draw();
+  }
+
+  // What the chart shows: {plan, view, range}, or null.
+  function current() {
+    return chart && {plan: chart.plan, view: chart.view(), range: chart.range()};
+  }
+
+  for (const view of ['view-jobs', 'view-machines'])
+    elements[view].addEventListener('change', () => chart && chart.setView(elements[view].value));
+  elements['zoom-in'].addEventListener('click', () => chart && chart.zoom(0.5));
+  elements['zoom-out'].addEventListener('click', () => chart && chart.zoom(2));
+  elements['zoom-fit'].addEventListener('click', () => chart && chart.fit());
+  elements['pan-earlier'].addEventListener('click', () => chart && chart.pan(-0.5));
+  elements['pan-later'].addEventListener('click', () => chart && chart.pan(0.5));
+  elements.range.addEventListener('submit', submitted => {
+    submitted.preventDefault();
+    const from = Number(elements['range-from'].value);
+    const to = Number(elements['range-to'].value);
+    if (chart && elements['range-from'].value !== '' && elements['range-to'].value !== '')
+      chart.show(Math.min(from, to), Math.max(from, to));
+  });
+  let resizeTimer = 0;
+  window.addEventListener('resize', () => {
+    clearTimeout(resizeTimer);
+    resizeTimer = setTimeout(() => chart && chart.resized(), 150);
+  });
+
+  return {show, current};
+}

@@ -1,0 +1,44 @@
+// The chart and the table as files: the chart's view as SVG or PNG (the whole plan or the times in
+// view), and the start and end table as CSV.
+import {pngFile, svgBlob} from '../chart/files.js';
+import {chartFile} from '../chart/svg.js';
+import {download} from './download.js';
+import {elementsById} from './elements.js';
+
+const elementIds = ['save-scope', 'save-svg', 'save-png', 'save-csv'];
+
+// The start and end table of plan (the plan model) as CSV: Job, then the start and end on A, B and
+// C, one line a job in working order, CR LF line ends.
+export function timesCsv(plan) {
+  const lines = ['Job,A start,A end,B start,B end,C start,C end'];
+  for (let position = 0; position < plan.count; position++) {
+    const fields = [plan.order[position]];
+    for (let machine = 0; machine < 3; machine++)
+      fields.push(plan.starts[position * 3 + machine], plan.ends[position * 3 + machine]);
+    lines.push(fields.join(','));
+  }
+  return lines.join('\r\n') + '\r\n';
+}
+
+// shown() answers what the chart shows ({plan, view, range}, or null); jobLabel(number) names a job.
+export function exportsView(shown, jobLabel) {
+  const elements = elementsById(elementIds);
+
+  // The chart as a file: its view, the whole plan or the times in view.
+  function file(chart) {
+    return chartFile(chart.plan, chart.view, elements['save-scope'].value === 'view' ? chart.range : null, jobLabel);
+  }
+
+  elements['save-svg'].addEventListener('click', () => {
+    const chart = shown();
+    if (chart) download(svgBlob(file(chart)), 'flowshop-chart.svg');
+  });
+  elements['save-png'].addEventListener('click', () => {
+    const chart = shown();
+    if (chart) pngFile(file(chart), png => png && download(png, 'flowshop-chart.png'));
+  });
+  elements['save-csv'].addEventListener('click', () => {
+    const chart = shown();
+    if (chart) download(new Blob([timesCsv(chart.plan)], {type: 'text/csv'}), 'flowshop-times.csv');
+  });
+}

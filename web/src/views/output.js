@@ -1,0 +1,175 @@
+// The console's output: its first megabyte shown (the tables, then the text chart), the report after
+// a failure, and Save and Copy of what a run made (a large output made again by the engine to save).
+import {asShown, formatCount, megabytes} from '../model/format.js';
+import {elementsById} from './elements.js';
+import {download} from './download.js';
+
+const elementIds = ['output-section', 'save', 'copy', 'copied', 'saving', 'note', 'output', 'text-chart'];
+// A larger output is shown only in part, and only that part is kept: the page stays quick, and
+// saving runs the engine again to write every byte.
+export const shownBytes = 1 << 20;
+// Saving: the parts the worker hands over, the size above which the output is streamed into a
+// file the planner picks (where the browser can), and the most it assembles in memory.
+const partBytes = 1 << 23;
+const streamAbove = 1 << 26;
+const assembledMost = 1 << 30;
+
+// engineJob(job, on) runs a job in the engine's worker (engine/runs.js); progressEvery is how often
+// (in bytes) a save tells how far it is.
+export function outputView(engineJob, progressEvery) {
+  const elements = elementsById(elementIds);
+  // What Save and Copy offer from the last run, and the save working.
+  let offered = null;
+  let saving = null;
+
+  function busy(working) {
+    if (working) elements.output.setAttribute('aria-busy', 'true');
+    else elements.output.removeAttribute('aria-busy');
+  }
+
+  // The console's bytes: the tables (or the report) and the text chart, which starts after the
+  // first blank line. outcome: the run's status, output size, report (err), the output's first
+  // bytes (kept) and the data it ran; null for none, and then hidden unless keepShown.
+  function show(outcome, keepShown = false) {
+    elements.output.textContent = '';
+    elements['text-chart'].textContent = '';
+    elements.copied.textContent = '';
+    elements.saving.textContent = '';
+    offered = null;
+    elements.note.hidden = true;
+    if (!outcome) {
+      elements.save.disabled = elements.copy.disabled = true;
+      if (!keepShown) elements['output-section'].hidden = true;
+      return;
+    }
+    // Shown from the first answer on, so that nothing below the results moves as they come.
+    elements['output-section'].hidden = false;
+    let part = outcome.kept;
+    const whole = outcome.size === part.length;
+    if (!whole) {
+      // Cut after a whole line where there is one.
+      const lineEnd = part.lastIndexOf(10, shownBytes - 1);
+      part = part.subarray(0, lineEnd >= 0 ? lineEnd + 1 : Math.min(part.length, shownBytes));
+      let lines = 0;
+      for (let at = part.indexOf(10); at >= 0; at = part.indexOf(10, at + 1)) lines++;
+      elements.note.textContent =
+        'The output is ' +
+        formatCount(outcome.size) +
+        ' bytes: only its first ' +
+        formatCount(part.length) +
+        ' bytes (' +
+        formatCount(lines) +
+        ' lines) are shown here. Save output keeps all of it.';
+      elements.note.hidden = false;
+    }
+    const text = asShown(part);
+    const chartStart = text.indexOf('\n\n');
+    elements.output.append(chartStart >= 0 ? text.slice(0, chartStart + 2) : text);
+    if (chartStart >= 0) elements['text-chart'].append(text.slice(chartStart + 2));
+    if (outcome.err.length > 0) {
+      const report = document.createElement('span');
+      report.className = 'report';
+      report.textContent = asShown(outcome.err);
+      elements.output.append(report);
+    }
+    // After a failure only the report is offered: the output is empty then. An output larger
+    // than the part kept is saved by running the data again, and is too large to copy.
+    if (outcome.status === 0)
+      offered = {what: 'output', bytes: whole ? outcome.kept : null, data: outcome.data, size: outcome.size};
+    else if (outcome.err.length > 0) offered = {what: 'report', bytes: outcome.err};
+    const what = offered ? offered.what : 'output';
+    elements.save.textContent = 'Save ' + what;
+    elements.copy.textContent = 'Copy ' + what;
+    elements.save.disabled = !offered;
+    elements.copy.disabled = !(offered && offered.bytes);
+  }
+
+  // Saves what is offered. The output is made again by the engine in a worker (it is the same
+  // every time), in parts: streamed into a file the planner picks where the browser can and the
+  // output is large, else put together in memory and downloaded, up to what a browser holds.
+  async function save() {
+    if (!offered) return;
+    const what = offered;
+    const fileName = 'flowshop-' + what.what + '.txt';
+    if (what.bytes) {
+      download(new Blob([what.bytes], {type: 'application/octet-stream'}), fileName);
+      return;
+    }
+    const stream = what.size > streamAbove && typeof self.showSaveFilePicker === 'function';
+    if (!stream && what.size > assembledMost) {
+      elements.saving.textContent =
+        `The output is ${formatCount(what.size)} bytes, more than this browser can put together in one ` +
+        'file. The console tool writes all of it: run flowshop in the folder of data.txt, with its output ' +
+        'sent to a file (flowshop > output.txt).';
+      return;
+    }
+    if (saving) saving.stop();
+    let file = null;
+    try {
+      if (stream) {
+        const handle = await self.showSaveFilePicker({suggestedName: fileName});
+        file = await handle.createWritable();
+      }
+    } catch (failure) {
+      elements.saving.textContent =
+        failure.name === 'AbortError' ? 'Not saved.' : `Not saved: ${failure.message || failure}.`;
+      return;
+    }
+    elements.saving.textContent = 'Saving…';
+    let written = Promise.resolve();
+    const job = {kind: 'save', data: what.data, partBytes, progressEvery, assemble: !stream};
+    job.most = assembledMost;
+    const working = engineJob(job, answer => {
+      if ('progress' in answer) {
+        elements.saving.textContent = `Saving… ${megabytes(answer.progress)} of ${megabytes(what.size)}.`;
+      } else if ('part' in answer) {
+        written = written.then(() => file.write(answer.part));
+      } else if ('done' in answer) {
+        if (saving === working) saving = null;
+        if (answer.tooLarge) {
+          elements.saving.textContent = `Not saved: more than ${formatCount(assembledMost)} bytes.`;
+        } else if (file) {
+          written
+            .then(() => file.close())
+            .then(
+              () => (elements.saving.textContent = `Saved ${formatCount(answer.size)} bytes.`),
+              failure => (elements.saving.textContent = `Not saved: ${failure.message || failure}.`),
+            );
+        } else {
+          download(answer.whole, fileName);
+          elements.saving.textContent = `Saved ${formatCount(answer.size)} bytes.`;
+        }
+      } else {
+        if (saving === working) saving = null;
+        if (file) file.abort().catch(() => {});
+        elements.saving.textContent = `Not saved: ${answer.failure || answer.unavailable}.`;
+      }
+    });
+    saving = working;
+  }
+
+  async function copy() {
+    if (!offered) return;
+    // The tool's own text, CR LF line ends kept.
+    const text = new TextDecoder().decode(offered.bytes);
+    try {
+      await navigator.clipboard.writeText(text);
+    } catch {
+      // No clipboard access (an older browser, or a permission refused): the copy command, with
+      // the text put in whole (a text area would turn each CR LF into LF).
+      const put = copyEvent => {
+        copyEvent.clipboardData.setData('text/plain', text);
+        copyEvent.preventDefault();
+      };
+      document.addEventListener('copy', put);
+      document.execCommand('copy');
+      document.removeEventListener('copy', put);
+    }
+    elements.copied.textContent = offered.what === 'output' ? 'Output copied.' : 'Report copied.';
+  }
+
+  elements.save.addEventListener('click', save);
+  elements.copy.addEventListener('click', copy);
+
+  return {show, busy};
+}

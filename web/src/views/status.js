@@ -1,0 +1,53 @@
+// The status line: what a run did, in a planner's words first, then the exit status the console tool
+// ends with; and the mark that the results are for earlier data.
+import {asShown, formatCount} from '../model/format.js';
+import {elementsById} from './elements.js';
+
+const elementIds = ['status', 'stale'];
+
+// What the status says, for scripts and tests as data-state on #status: starting (in index.html),
+// working, done (with data-exit, the exit status), waiting (for Run), stopped, failed (the engine) or
+// refused (a file refused took the data shown with it).
+export function statusView() {
+  const elements = elementsById(elementIds);
+
+  // said: text, or a node of text and the exit status.
+  function say(said, state) {
+    elements.status.replaceChildren(said);
+    elements.status.dataset.state = state;
+  }
+
+  // A run's end: its answer (status, report, figures) and its plan (null when none was made).
+  function done(answer, plan) {
+    elements.status.dataset.exit = answer.status;
+    say(doneWords(answer, plan), 'done');
+  }
+
+  function doneWords(answer, plan) {
+    const count = plan ? plan.count : 0;
+    const figures = answer.figures || {};
+    let said;
+    if (answer.status === 0 && count === 0) said = 'No jobs to plan: the data holds no numbers.';
+    else if (answer.status === 0)
+      said = `Planned ${formatCount(count)} job${count === 1 ? '' : 's'}; all done at ${formatCount(plan.finish)}.`;
+    else if (figures.error) said = `Line ${figures.error.line} has something that is not a whole number.`;
+    else said = 'The run failed: ' + (asShown(answer.err).trim().split('\n').pop() || 'no report') + '';
+    const exit = document.createElement('small');
+    exit.className = 'exit';
+    exit.textContent =
+      answer.status === 0
+        ? 'Exit status 0, as the console tool ends.'
+        : `Exit status ${answer.status}, as the console tool ends; its report is below.`;
+    const words = document.createDocumentFragment();
+    words.append(said + ' ', exit);
+    return words;
+  }
+
+  // Marks the results as for earlier data, or not.
+  function stale(isStale) {
+    elements.stale.hidden = !isStale;
+    document.body.classList.toggle('stale', isStale);
+  }
+
+  return {say, done, stale};
+}

@@ -1,0 +1,134 @@
+// The table of starts and ends: a real table that holds only the rows in view and a margin, with the
+// whole row count for assistive technology, and every row on paper.
+import {elementsById} from './elements.js';
+import {later} from './later.js';
+
+const elementIds = ['times-section', 'times'];
+// Rows drawn beyond the view on each side, and how near its edge the view may come before the
+// window moves.
+const marginRows = 60;
+const headRows = 2;
+
+// The table of one plan (the plan model) in table, whose parent box scrolls. The view calls draw,
+// then drawVisible as the box scrolls or resizes.
+function timesTable(table, plan) {
+  const box = table.parentElement;
+  const body = table.tBodies[0];
+  const count = plan.count;
+  // The window drawn ([first, last) in working order) and the height of a row, measured once
+  // a row is laid out.
+  let first = 0;
+  let last = 0;
+  let rowHeight = 0;
+
+  function rowMarkup(position) {
+    let row = `<tr aria-rowindex="${position + headRows + 1}"><th scope="row">${plan.order[position]}</th>`;
+    for (let machine = 0; machine < 3; machine++)
+      row += `<td>${plan.starts[position * 3 + machine]}</td><td>${plan.ends[position * 3 + machine]}</td>`;
+    return row + '</tr>';
+  }
+
+  // A row that only holds the place of the rows not drawn, hidden from assistive technology.
+  function spacer(rows) {
+    return rows > 0
+      ? `<tr class="spacer" aria-hidden="true"><td colspan="7" style="height: ${rows * rowHeight}px"></td></tr>`
+      : '';
+  }
+
+  function drawRows(from, to) {
+    first = from;
+    last = to;
+    let markup = spacer(from);
+    for (let position = from; position < to; position++) markup += rowMarkup(position);
+    body.innerHTML = markup + spacer(count - to);
+  }
+
+  // The rows in the box's view, and the margin each side; nothing when they are drawn already.
+  // The first call measures a row, and then draws the spacers to its height; so does a call
+  // with again, which draws the window anew (after every row was drawn for paper).
+  function drawVisible(again) {
+    const measured = rowHeight > 0;
+    if (!measured) {
+      // Over all the rows drawn: with collapsed borders, one row alone is half a border off.
+      const rows = body.querySelectorAll('tr:not(.spacer)');
+      if (rows.length === 0) return;
+      const span = rows[rows.length - 1].getBoundingClientRect().bottom - rows[0].getBoundingClientRect().top;
+      rowHeight = span / rows.length;
+      if (!rowHeight) return;
+    }
+    const head = table.tHead ? table.tHead.offsetHeight : 0;
+    const inView = Math.ceil(Math.max(box.clientHeight, 400) / rowHeight);
+    const topRow = Math.floor(Math.max(0, box.scrollTop - head) / rowHeight);
+    if (
+      measured &&
+      !again &&
+      topRow >= first + (first > 0 ? marginRows / 2 : 0) &&
+      topRow + inView <= last - (last < count ? marginRows / 2 : 0)
+    )
+      return;
+    const from = Math.max(0, topRow - marginRows);
+    drawRows(from, Math.min(count, topRow + inView + marginRows));
+  }
+
+  function draw() {
+    table.setAttribute('aria-rowcount', String(count + headRows));
+    rowHeight = 0;
+    // The first rows at once; their height sets the spacers' as soon as they are laid out.
+    drawRows(0, Math.min(count, 2 * marginRows));
+    if (count > last) requestAnimationFrame(drawVisible);
+  }
+
+  // Every row, for paper.
+  function drawAll() {
+    drawRows(0, count);
+  }
+
+  return {draw, drawVisible, drawAll};
+}
+
+// The section of the table.
+export function tableView() {
+  const elements = elementsById(elementIds);
+  let table = null;
+
+  let pending = null;
+
+  // A plan's table (the plan model), or none (null): the section at once, its rows in a task of
+  // their own.
+  function show(plan) {
+    table = null;
+    pending = plan;
+    elements.times.tBodies[0].textContent = '';
+    elements['times-section'].hidden = !plan || plan.count === 0;
+    if (!plan || plan.count === 0) return;
+    later(() => {
+      if (pending !== plan) return;
+      table = timesTable(elements.times, plan);
+      table.draw();
+    });
+  }
+
+  let frame = 0;
+  elements.times.parentElement.addEventListener(
+    'scroll',
+    () => {
+      if (table && !frame)
+        frame = requestAnimationFrame(() => {
+          frame = 0;
+          if (table) table.drawVisible();
+        });
+    },
+    {passive: true},
+  );
+  // On paper every row is drawn.
+  window.addEventListener('beforeprint', () => table && table.drawAll());
+  matchMedia('print').addEventListener('change', media => media.matches && table && table.drawAll());
+  window.addEventListener('afterprint', () => table && table.drawVisible(true));
+  let resizeTimer = 0;
+  window.addEventListener('resize', () => {
+    clearTimeout(resizeTimer);
+    resizeTimer = setTimeout(() => table && table.drawVisible(), 150);
+  });
+
+  return {show};
+}
