@@ -168,6 +168,13 @@ window.watched = {tasks: [], gap: 0};
 new PerformanceObserver(list => {
   for (const entry of list.getEntries()) watched.tasks.push([entry.startTime, entry.duration]);
 }).observe({type: 'longtask'});
+// Each long animation frame's scripts, by what invoked them, to tell whose the long tasks are.
+watched.frames = [];
+new PerformanceObserver(list => {
+  for (const entry of list.getEntries())
+    watched.frames.push([entry.startTime, entry.duration,
+      entry.scripts.map(script => `${script.invoker} ${Math.round(script.duration)} ms`)]);
+}).observe({type: 'long-animation-frame'});
 let last = performance.now();
 const tick = now => {
   watched.gap = Math.max(watched.gap, now - last);
@@ -262,6 +269,9 @@ next();
 PHASE_START = "watched.gap = 0; return performance.now();"
 
 
+PHASES = ("run", "chart into view", "chart scroll", "zoom", "views", "table into view", "table scroll")
+
+
 def random_data(seed, jobs, most):
     draw = random.Random(seed)
     return b"".join(
@@ -340,6 +350,12 @@ def freezes():
                 f"{max(tasks, default=0):>10.0f} ms {len(tasks):>14}   "
                 + ", ".join(f"{part:.0f} / {gap:.0f}" for part, gap in zip(parts, gaps))
             )
+            # The longest frame of each phase after Run, and what its scripts were.
+            for name, low, high in zip(PHASES[1:], bounds[1:], bounds[2:]):
+                frames = [frame for frame in watched["frames"] if low <= frame[0] < high]
+                if frames:
+                    start, length, scripts = max(frames, key=lambda frame: frame[1])
+                    print(f"{'':>14}{name}: longest frame {length:.0f} ms: {'; '.join(scripts) or 'no script'}")
 
 
 def lighthouse():

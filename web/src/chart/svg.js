@@ -172,12 +172,8 @@ function svgDocument(width, height, body) {
 // each with its axis; rows thinner only when the picture would be too large.
 function jobsFile(plan, index, from, to, range, jobLabel) {
   const rows = positionsInRange(plan, index, from, to);
-  const scale = timeScale(
-    from,
-    to,
-    labelRoom(plan, rows, jobLabel),
-    columnWidth - labelRoom(plan, rows, jobLabel) - 24,
-  );
+  const room = labelRoom(plan, rows, jobLabel);
+  const scale = timeScale(from, to, room, columnWidth - room - 24);
   let height = readableRow;
   const fit = () => Math.max(1, Math.ceil((rows.length * height) / (mostSide - headerHeight - 40)));
   while (
