@@ -1,7 +1,7 @@
 // What one frame of the chart draws, batched by colour: the rectangles of each machine's colour (one
 // path each), the labels on bars and the rows' labels, for the rows and bars in view only.
 import {barBox, machineLetters, sizes} from './layout.js';
-import {barTouches, barsInRange, rowsInView} from './visible.js';
+import {barsInRange, rowsInView} from './visible.js';
 
 // A bar at least this wide keeps a gap of one pixel after it, so that bars side by side stay apart;
 // narrower bars that touch or overlap on one row are drawn as one band of busy time.
@@ -57,14 +57,26 @@ export function drawList(plan, index, layout, jobLabel, fit = text => text) {
     }
     return {rects, labels, rowLabels, bars, rows};
   }
+  // One row a machine may have every bar of the plan in range: each is placed without making an
+  // object, and only a bar with room for a label makes its box.
+  const {from, to} = scale;
+  const low = scale.left - scale.plot;
+  const high = scale.left + 2 * scale.plot;
+  const height = layout.rowHeight - 2 * sizes.inset;
   for (let machine = 0; machine < 3; machine++) {
     rowLabels.push({y: layout.top + (machine + 0.5) * layout.rowHeight, text: `Machine ${machineLetters[machine]}`});
-    const {first, end} = barsInRange(index, machine, scale.from, scale.to);
+    const y = layout.top + machine * layout.rowHeight + sizes.inset;
+    const {first, end} = barsInRange(index, machine, from, to);
     for (let position = first; position < end; position++) {
-      if (!barTouches(plan, position, machine, scale.from, scale.to)) continue;
-      const box = barBox(plan, layout, position, machine);
-      addRect(rects[machine], box.x, box.y, box.width, box.height);
-      addLabel(labels, box, String(plan.order[position]));
+      const start = plan.starts[3 * position + machine];
+      const finish = plan.ends[3 * position + machine];
+      const earlier = Math.min(start, finish);
+      const later = Math.max(start, finish);
+      if (later < from || earlier > to) continue;
+      const x = Math.min(Math.max(scale.x(earlier), low), high);
+      const width = Math.min(Math.max(scale.x(later), low), high) - x;
+      addRect(rects[machine], x, y, width, height);
+      if (width >= 13) addLabel(labels, barBox(plan, layout, position, machine), String(plan.order[position]));
       bars++;
     }
   }
