@@ -186,6 +186,9 @@ def machines(page):
     )
     if not 0 < len(cells) < 3000:
         raise AssertionError(f"3000 jobs at first: {len(cells)} proxies")
+    os.makedirs(page.shots, exist_ok=True)
+    page.script("document.getElementById('chart-section').scrollIntoView()")
+    page.driver.save_screenshot(os.path.join(page.shots, "machines-3000-whole.png"))
     page.script("document.getElementById('gantt').focus()")
     for _ in range(8):
         chart_keys(page, "+")
