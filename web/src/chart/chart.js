@@ -127,7 +127,9 @@ export function canvasChart(box, tip, plan, {view = 'jobs', jobLabel = number =>
   // The canvas as wide as the box and as high as the rows or the box's most, at the device's pixel
   // ratio (lowered where the canvas would be too large).
   function size() {
+    // Every measure read before anything is written, so that the page is laid out once.
     state.width = box.clientWidth;
+    state.scrolled = box.scrollTop;
     const most = parseFloat(getComputedStyle(box).maxHeight);
     const edges = box.offsetHeight - box.clientHeight;
     const total = contentHeight();
@@ -163,13 +165,13 @@ export function canvasChart(box, tip, plan, {view = 'jobs', jobLabel = number =>
     state.fitted.clear();
   }
 
-  function layoutNow() {
+  function layoutNow(scrolled = box.scrollTop) {
     return chartLayout({
       view: state.view,
       count: plan.count,
       width: state.width,
       height: state.height,
-      scrollTop: box.scrollTop,
+      scrollTop: scrolled,
       from: state.range.from,
       to: state.range.to,
       labelWidth: state.labelWidth,
@@ -177,10 +179,12 @@ export function canvasChart(box, tip, plan, {view = 'jobs', jobLabel = number =>
   }
 
   // Draws the frame now: the canvas and the proxies of the rows in view.
-  function drawNow() {
+  // scrolled: the box's scroll when the caller has just read it, so that it is not read again after
+  // the canvas changed size.
+  function drawNow(scrolled) {
     if (state.frame) cancelAnimationFrame(state.frame);
     state.frame = 0;
-    const layout = layoutNow();
+    const layout = layoutNow(scrolled);
     state.layout = layout;
     if (context) {
       const list = drawList(plan, index, layout, jobLabel, fit);
@@ -281,7 +285,7 @@ export function canvasChart(box, tip, plan, {view = 'jobs', jobLabel = number =>
     const byJob = state.view === 'jobs';
     let rows;
     if (byJob) {
-      const shown = rowsInView(box.scrollTop, state.height - sizes.axis, sizes.jobRow, plan.count);
+      const shown = rowsInView(layout.scrollTop, state.height - sizes.axis, sizes.jobRow, plan.count);
       rows = [];
       for (let position = shown.first; position < shown.end; position++) rows.push(position);
       if (!rows.includes(state.current[0])) rows.push(state.current[0]);
@@ -321,7 +325,7 @@ export function canvasChart(box, tip, plan, {view = 'jobs', jobLabel = number =>
     proxyRows.clear();
     describeGrid();
     size();
-    drawNow();
+    drawNow(state.scrolled);
     if (onRange) onRange(state.range.from, state.range.to, whole);
   }
 
