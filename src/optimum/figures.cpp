@@ -3,6 +3,8 @@
 
 #include "schedule/schedule.h"
 
+namespace flowshop {
+
 void OrderFigures(const PArray& Order, TFigures& Figures) {
   const std::size_t N = High(Order);
   BuildEndTimes(Order, Figures.Ends);
@@ -27,3 +29,5 @@ void OrderFigures(const PArray& Order, TFigures& Figures) {
   for (std::size_t M = 0; M < 3; ++M) Figures.Idle[M] = Figures.Finish - Figures.Busy[M];
   Figures.MeanFlow = N > 0 ? static_cast<double>(Figures.TotalFlow) / static_cast<double>(N) : 0.0;
 }
+
+}  // namespace flowshop

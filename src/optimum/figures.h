@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
-#include "run/jobs.h"
+#include "jobs/jobs.h"
+
+namespace flowshop {
 
 // Ends are the tool's own (BuildEndTimes, 32-bit, wrapping around); each start is its end less
 // its time, in 32 bits. Finish is the latest end (0 at the least), as the page's makespan; each
@@ -22,3 +24,5 @@ struct TFigures {
 
 // The figures of the jobs of Order in that order (element 0 unused).
 void OrderFigures(const PArray& Order, TFigures& Figures);
+
+}  // namespace flowshop

@@ -14,6 +14,8 @@
 #include "optimum/figures.h"
 #include "optimum/search.h"
 
+namespace flowshop {
+
 namespace {
 
 // Out[0] status: 0 searching, 1 proven, 2 stopped by the budget, 3 does not apply, 4 out of
@@ -50,6 +52,10 @@ struct TWebSearch {
 };
 
 }  // namespace
+}  // namespace flowshop
+
+// The entry points stay outside the engine's namespace, and use its names.
+using namespace flowshop;
 
 extern "C" {
 

@@ -5,21 +5,22 @@
 #include <new>
 #include <vector>
 
-#include "run/failure.h"
+#include "io/failure.h"
+#include "io/platform.h"
+#include "io/textin.h"
 #include "run/host.h"
-#include "run/platform.h"
-#include "run/textin.h"
 
 // The host's side, in platform_web.js. Hands the host the run's figures, read from memory at
 // once: each list its first element and its count (a null list was never made), the lines 3
 // numbers per job read, and the invalid number that ended the run, if one did (Token null
 // otherwise). Planned: the run goes on (the end times are just made), and Status means nothing yet.
-extern "C" void HostFigures(const TJob* Jobs, std::uint32_t JobCount, const std::uint32_t* Lines,
-                            std::uint32_t LineCount, const TJob* Ordered, std::uint32_t OrderedCount,
-                            const TJob* EndTimes, std::uint32_t EndCount, std::uint32_t BadLine,
+extern "C" void HostFigures(const flowshop::TJob* Jobs, std::uint32_t JobCount, const std::uint32_t* Lines,
+                            std::uint32_t LineCount, const flowshop::TJob* Ordered, std::uint32_t OrderedCount,
+                            const flowshop::TJob* EndTimes, std::uint32_t EndCount, std::uint32_t BadLine,
                             std::uint32_t BadColumn, const std::uint8_t* Token, std::uint32_t TokenLength,
                             std::int32_t Status, bool Planned);
 
+namespace flowshop {
 namespace {
 
 // What the run shared, handed over when the run ends.
@@ -77,3 +78,5 @@ void EndRun(int Status) {
   HandFigures(Status, false);
   EndProcess(Status);
 }
+
+}  // namespace flowshop
