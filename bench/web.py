@@ -4,7 +4,8 @@ loading the page to the example's output shown, from Run and from the last key o
 example's summary and chart shown, and for 3000 jobs from Run to the summary and to the chart's
 first screen; for 3000 and 10,000 jobs with times 1 to 9 and 1 to 999, over HTTP, the longest task
 on the page's thread and the largest gap between animation frames from Run to the page fully usable
-and while scrolling the chart and the table through, with the times to the summary, to the page
+and while scrolling the page to the chart, scrolling the chart through, zooming it, switching its
+views, and scrolling to the table and through it (each phase's own figures), with the times to the summary, to the page
 fully usable (summary, chart and table drawn) and to the run's end; Lighthouse's scores (its pinned
 npm package, on Debian's chromium); for 300 and 3000 jobs the WebAssembly
 build's whole run under node with its output kept in memory (bench/web_run.mjs) against the
@@ -79,7 +80,7 @@ const gantt = document.getElementById('gantt');
 gantt.textContent = '';
 document.getElementById('makespan').textContent = '';
 const observer = new MutationObserver(() => {
-  if (!gantt.querySelector('rect.bar') || !document.getElementById('makespan').textContent) return;
+  if (!gantt.querySelector('[role=gridcell]') || !document.getElementById('makespan').textContent) return;
   observer.disconnect();
   requestAnimationFrame(() => done(performance.now() - started));
 });
@@ -144,7 +145,7 @@ def large_time(runs):
                     let summary = 0;
                     const observer = new MutationObserver(() => {
                       if (!summary && makespan.textContent) summary = performance.now() - started;
-                      if (!document.querySelector('#gantt rect.bar')) return;
+                      if (!document.querySelector('#gantt [role=gridcell]')) return;
                       observer.disconnect();
                       requestAnimationFrame(() => done([summary, performance.now() - started]));
                     });
@@ -169,6 +170,13 @@ window.watched = {tasks: [], gap: 0};
 new PerformanceObserver(list => {
   for (const entry of list.getEntries()) watched.tasks.push([entry.startTime, entry.duration]);
 }).observe({type: 'longtask'});
+// Each long animation frame's scripts, by what invoked them, to tell whose the long tasks are.
+watched.frames = [];
+new PerformanceObserver(list => {
+  for (const entry of list.getEntries())
+    watched.frames.push([entry.startTime, entry.duration,
+      entry.scripts.map(script => `${script.invoker} ${Math.round(script.duration)} ms`)]);
+}).observe({type: 'long-animation-frame'});
 let last = performance.now();
 const tick = now => {
   watched.gap = Math.max(watched.gap, now - last);
@@ -186,7 +194,8 @@ const started = performance.now();
 let summary = 0;
 const look = () => {
   if (!summary && document.getElementById('makespan').textContent) summary = performance.now() - started;
-  if (summary && document.querySelector('#gantt rect.bar') && document.querySelector('#times tbody tr[aria-rowindex]'))
+  const chart = document.querySelector('#gantt [role=gridcell]');
+  if (summary && chart && document.querySelector('#times tbody tr[aria-rowindex]'))
     return done([summary, performance.now() - started]);
   requestAnimationFrame(look);
 };
@@ -195,10 +204,17 @@ document.getElementById('run').click();
 requestAnimationFrame(look);
 """
 
+# Scrolls the page to a box (the chart's or the table's): the page lays out what comes near the
+# screen, the console output among it, apart from the box's own scroll.
+INTO_VIEW = """
+const [box, done] = [arguments[0], arguments[arguments.length - 1]];
+box.scrollIntoView();
+requestAnimationFrame(() => requestAnimationFrame(done));
+"""
+
 # Scrolls a box (the chart's or the table's) from its top to its end in steps, two frames each.
 SCROLL_THROUGH = """
 const [box, done] = [arguments[0], arguments[arguments.length - 1]];
-box.scrollIntoView();
 let step = 0;
 const next = () => {
   if (step > 40) return done(true);
@@ -207,6 +223,55 @@ const next = () => {
 };
 next();
 """
+
+
+# Zooms the chart in and out: the Zoom in button 8 times, 10 steps of the wheel with Ctrl over the
+# chart, then Zoom out 8 times and the whole plan again, two frames a step.
+ZOOM_THROUGH = """
+const done = arguments[arguments.length - 1];
+const gantt = document.getElementById('gantt');
+const box = gantt.getBoundingClientRect();
+const steps = [];
+for (let step = 0; step < 8; step++) steps.push(() => document.getElementById('zoom-in').click());
+for (let step = 0; step < 10; step++)
+  steps.push(() => gantt.dispatchEvent(new WheelEvent('wheel', {deltaY: step < 5 ? -120 : 120, ctrlKey: true,
+    clientX: box.left + box.width / 2, clientY: box.top + 100, bubbles: true, cancelable: true})));
+for (let step = 0; step < 8; step++) steps.push(() => document.getElementById('zoom-out').click());
+steps.push(() => document.getElementById('zoom-fit').click());
+const next = () => {
+  if (steps.length === 0) return done(true);
+  steps.shift()();
+  requestAnimationFrame(() => requestAnimationFrame(next));
+};
+next();
+"""
+
+# Switches the chart between its views three times, zooming in and out and moving the range in the
+# view of one row a machine, two frames a step.
+VIEWS_THROUGH = """
+const done = arguments[arguments.length - 1];
+const click = id => () => document.getElementById(id).click();
+const steps = [];
+for (let round = 0; round < 3; round++) {
+  steps.push(click('view-machines'));
+  for (let step = 0; step < 6; step++) steps.push(click('zoom-in'));
+  for (let step = 0; step < 4; step++) steps.push(click('pan-later'));
+  steps.push(click('zoom-fit'));
+  steps.push(click('view-jobs'));
+}
+const next = () => {
+  if (steps.length === 0) return done(true);
+  steps.shift()();
+  requestAnimationFrame(() => requestAnimationFrame(next));
+};
+next();
+"""
+
+# The page's thread while a phase ran: its longest task and the largest gap between frames.
+PHASE_START = "watched.gap = 0; return performance.now();"
+
+
+PHASES = ("run", "chart into view", "chart scroll", "zoom", "views", "table into view", "table scroll")
 
 
 def random_data(seed, jobs, most):
@@ -223,7 +288,18 @@ def freezes():
 
     print(
         f"{'jobs':>6} {'times':>6} {'summary':>8} {'usable':>8} {'run end':>9} {'output':>15} "
-        f"{'longest task':>13} {'frame gap':>10} {'tasks > 50 ms':>14}   longest: run, chart scroll, table scroll"
+        f"{'longest task':>13} {'tasks > 50 ms':>14}   longest task / frame gap (ms): run, chart into view, "
+        "chart scroll, zoom, views, table into view, table scroll"
+    )
+    chart = "document.getElementById('gantt')"
+    table = "document.getElementById('times').parentElement"
+    phases_run = (
+        (chart, INTO_VIEW),
+        (chart, SCROLL_THROUGH),
+        (None, ZOOM_THROUGH),
+        (None, VIEWS_THROUGH),
+        (table, INTO_VIEW),
+        (table, SCROLL_THROUGH),
     )
     with serving.server(SITE) as address:
         for jobs, most in ((3000, 9), (3000, 999), (10000, 9), (10000, 999)):
@@ -239,11 +315,16 @@ def freezes():
                     page.script(WATCH)
                     clicked = time.monotonic()
                     summary, usable = page.driver.execute_async_script(TIMED_USABLE)
-                    # When each scroll begins, to tell whose the long tasks are.
+                    # When each phase begins, to tell whose the long tasks and frame gaps are.
                     phases = []
-                    for box in ("document.getElementById('gantt')", "document.getElementById('times').parentElement"):
-                        phases.append(page.script("return performance.now()"))
-                        page.driver.execute_async_script(SCROLL_THROUGH, page.script("return " + box))
+                    gaps = [page.script("return watched.gap")]
+                    for box, script in phases_run:
+                        phases.append(page.script(PHASE_START))
+                        if box:
+                            page.driver.execute_async_script(script, page.script("return " + box))
+                        else:
+                            page.driver.execute_async_script(script)
+                        gaps.append(page.script("return watched.gap"))
                     # The run's end: for a plan of gigabytes, long after the page is usable.
                     while page.state() != "done" and time.monotonic() - clicked < 900:
                         time.sleep(0.2)
@@ -261,16 +342,22 @@ def freezes():
                 finally:
                     page.close()
             tasks = [length for _, length in watched["tasks"]]
-            bounds = [0] + phases + [float("inf")]
+            bounds = [0] + phases + [phases[-1] + 1e9]
             parts = [
                 max((length for start, length in watched["tasks"] if low <= start < high), default=0)
                 for low, high in zip(bounds, bounds[1:])
             ]
             print(
                 f"{jobs:>6} {'1-' + str(most):>6} {summary:>6.0f} ms {usable:>5.0f} ms {run_end:>9} {size:>15} "
-                f"{max(tasks, default=0):>10.0f} ms {watched['gap']:>7.0f} ms {len(tasks):>14}   "
-                + ", ".join(f"{part:.0f}" for part in parts)
+                f"{max(tasks, default=0):>10.0f} ms {len(tasks):>14}   "
+                + ", ".join(f"{part:.0f} / {gap:.0f}" for part, gap in zip(parts, gaps))
             )
+            # The longest frame of each phase after Run, and what its scripts were.
+            for name, low, high in zip(PHASES[1:], bounds[1:], bounds[2:]):
+                frames = [frame for frame in watched["frames"] if low <= frame[0] < high]
+                if frames:
+                    start, length, scripts = max(frames, key=lambda frame: frame[1])
+                    print(f"{'':>14}{name}: longest frame {length:.0f} ms: {'; '.join(scripts) or 'no script'}")
 
 
 def named_sheet(jobs):

@@ -8,6 +8,16 @@ function colour(text) {
   return {r, g, b, a};
 }
 
+// A custom property's colour on an element, as the browser resolves it.
+function property(element, custom) {
+  const probe = document.createElement('span');
+  probe.style.color = getComputedStyle(element).getPropertyValue(custom);
+  element.append(probe);
+  const found = colour(getComputedStyle(probe).color);
+  probe.remove();
+  return found;
+}
+
 // A colour over another, by its alpha.
 function over(upper, below) {
   const mix = key => upper[key] * upper.a + below[key] * (1 - upper.a);
@@ -65,28 +75,24 @@ function pairs(kind) {
     found.push(['mark', 'marked line on the page', ratio(fill, back), 3]);
   }
   if (kind === 'bar') {
-    for (const bar of document.querySelectorAll('#gantt rect.bar')) {
-      const fill = colour(getComputedStyle(bar).fill);
-      found.push(['bar', describe(bar), ratio(fill, behind(document.getElementById('gantt'))), 3]);
-      const label = bar.nextElementSibling;
-      if (label && label.classList.contains('on-bar'))
-        found.push([
-          'label',
-          describe(label) + ' ' + label.textContent,
-          ratio(colour(getComputedStyle(label).fill), fill),
-          4.5,
-        ]);
+    // The canvas draws the bars, their labels and its text in the chart box's colours (its custom
+    // properties, which it reads as it draws); the focused bar's proxy draws the focus edge.
+    const gantt = document.getElementById('gantt');
+    const chartBack = behind(gantt);
+    const onBar = property(gantt, '--on-bar');
+    for (const letter of ['a', 'b', 'c']) {
+      const machineFill = property(gantt, '--' + letter);
+      found.push(['bar', 'machine ' + letter.toUpperCase() + ' on the chart', ratio(machineFill, chartBack), 3]);
+      found.push(['label', 'label on machine ' + letter.toUpperCase(), ratio(onBar, machineFill), 4.5]);
     }
     const focused = document.activeElement;
     const style = getComputedStyle(focused);
-    const edge = colour(style.stroke);
-    found.push(['focus', describe(focused) + ' edge on its bar', ratio(edge, colour(style.fill)), 3]);
-    found.push([
-      'focus',
-      describe(focused) + ' edge on the chart',
-      ratio(edge, behind(document.getElementById('gantt'))),
-      3,
-    ]);
+    if (style.outlineStyle === 'none' || parseFloat(style.outlineWidth) < 2)
+      found.push(['focus', describe(focused) + ' has no edge', 0, 3]);
+    const edge = colour(style.outlineColor);
+    const fill = property(gantt, '--' + focused.dataset.machine.toLowerCase());
+    found.push(['focus', describe(focused) + ' edge on its bar', ratio(edge, fill), 3]);
+    found.push(['focus', describe(focused) + ' edge on the chart', ratio(edge, chartBack), 3]);
   }
   if (kind === 'ring') {
     const focused = document.activeElement;
@@ -115,13 +121,9 @@ function pairs(kind) {
         4.5,
       ]);
     }
-    for (const text of document.querySelectorAll('#gantt text:not(.on-bar)'))
-      found.push([
-        'text',
-        'chart ' + text.textContent,
-        ratio(colour(getComputedStyle(text).fill), behind(document.getElementById('gantt'))),
-        4.5,
-      ]);
+    // The chart's axis and labels, which its canvas draws in the text colour.
+    const gantt = document.getElementById('gantt');
+    found.push(['text', "the chart's axis and labels", ratio(property(gantt, '--text'), behind(gantt)), 4.5]);
   }
   return found;
 }

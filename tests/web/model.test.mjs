@@ -1,11 +1,10 @@
 // Tests of the page's model (web/src/model): the plan model made from a run's figures (starts,
-// finish, busy and idle time, flow), chart ticks and the notes on lines that are not one job each.
+// finish, busy and idle time, flow) and the notes on lines that are not one job each.
 // Run with `node --test`.
 import assert from 'node:assert/strict';
 import test from 'node:test';
 import {lineNotes} from '../../web/src/model/notes.js';
 import {planFromRun} from '../../web/src/model/plan.js';
-import {tickStep} from '../../web/src/model/ticks.js';
 
 // Each case: the jobs in working order (A, B, C, number), their end times as the engine gives
 // them, and the plan model the page must make of them, worked out by hand.
@@ -93,21 +92,6 @@ for (const row of cases) {
     assert.equal(plan.meanFlow, row.meanFlow, 'mean flow');
   });
 }
-
-test('tick steps are 1, 2 or 5 times a power of ten, the smallest that fits', () => {
-  for (const [largest, maxTicks, step] of [
-    [36, 10, 5],
-    [36, 4, 10],
-    [176, 8, 50],
-    [176, 10, 20],
-    [1, 8, 1],
-    [0, 8, 1],
-    [15000, 8, 2000],
-    [10, 10, 1],
-    [11, 10, 2],
-  ])
-    assert.equal(tickStep(largest, maxTicks), step, `${largest} in at most ${maxTicks} ticks`);
-});
 
 test('lines that are not one job each are named, one note a job', () => {
   // Job 1 on line 1; job 2 from line 2 to 3 with words dropped; job 3 alone on line 5 with more

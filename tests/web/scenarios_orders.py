@@ -163,7 +163,7 @@ def example(page):
     output = page.shown()
     show(page, "best")
     page.wait_for("the best order drawn", lambda: times_table(page) == expected_table(EXAMPLE, best))
-    bars = page.script("return document.querySelectorAll('#gantt rect.bar[id]').length")
+    bars = page.script("return document.querySelectorAll('#gantt [role=gridcell]').length")
     expect("bars drawn", bars, 15)
     expect("the console's output", page.shown(), output)
     show(page, "rule")

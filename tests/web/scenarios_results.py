@@ -9,6 +9,7 @@ import xml.etree.ElementTree as ElementTree
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
+from charting import IN_VIEW, TWO_FRAMES, chart_state, check_bars
 from driver import EXAMPLE_DONE, SUCCEEDED, as_shown, expect
 from planned import plan
 
@@ -47,44 +48,42 @@ def figures(page, name):
         times,
         [[number] + [moment for stage in stages for moment in stage] for number, stages in planned],
     )
-    # Every block of rows drawn: scrolled to the end.
-    page.script(
-        "const gantt = document.getElementById('gantt'); gantt.scrollTop = gantt.scrollHeight;"
-        "gantt.dispatchEvent(new Event('scroll'));"
+    # The chart's grid has a row a job; scrolled through a screen at a time, every bar's proxy is
+    # seen, naming its job, machine, start and end, where the scale puts it, each row below the one
+    # before, and the canvas drawn in the machine's colour under every bar wide enough to tell.
+    expect("rows", page.script(ROW_COUNT), str(len(planned)))
+    page.script("document.getElementById('gantt').scrollTop = 0")
+    seen = {}
+    tops = {}
+    while True:
+        page.script(TWO_FRAMES)
+        state = chart_state(page)
+        _, checked = check_bars(state, planned, f"scrolled to {state['scroll']}")
+        seen.update(checked)
+        for bar, _, _, y, *_ in state["bars"]:
+            tops.setdefault(int(bar.split("-")[1]), set()).add(y + state["scroll"])
+        if not page.script(SCROLL_ON):
+            break
+    expect(
+        "bars seen", sorted(seen), sorted(f"bar-{row}-{machine}" for row in range(len(planned)) for machine in range(3))
     )
-    ticks = page.script(
-        "return [...document.querySelectorAll('#gantt .axis text')].slice(1).map("
-        "    label => [Number(label.textContent), Number(label.getAttribute('x'))])"
-    )
-    if len(ticks) < 2 or ticks[0][0] != 0:
-        raise AssertionError(f"the axis has no scale: {ticks}")
-    origin = ticks[0][1]
-    unit = (ticks[-1][1] - origin) / ticks[-1][0]
-    for value, x in ticks:
-        if abs(origin + value * unit - x) > 1e-6:
-            raise AssertionError(f"the axis is not linear at {value}: {ticks}")
-    bars = page.script(
-        "return [...document.querySelectorAll('#gantt rect.bar')].map(bar => [bar.id,"
-        "    Number(bar.getAttribute('x')), Number(bar.getAttribute('width')),"
-        "    Number(bar.getAttribute('y')), bar.dataset.job, bar.dataset.machine])"
-    )
-    expect("bars", len(bars), 3 * len(planned))
-    drawn = {bar[0]: bar[1:] for bar in bars}
     above = None
-    for row, (number, stages) in enumerate(planned):
-        ys = set()
-        for machine, (start, end) in enumerate(stages):
-            x, width, y, job, letter = drawn[f"bar-{row}-{machine}"]
-            expect(f"row {row + 1}, {'ABC'[machine]}", (job, letter), (str(number), "ABC"[machine]))
-            if abs(x - (origin + min(start, end) * unit)) > 1e-6 or abs(width - abs(end - start) * unit) > 1e-6:
-                raise AssertionError(
-                    f"job {number} on {'ABC'[machine]}, {start} to {end}: drawn from {x} "
-                    f"{width} wide, at {unit} a unit from {origin}"
-                )
-            ys.add(y)
-        if len(ys) != 1 or (above is not None and min(ys) <= above):
-            raise AssertionError(f"row {row + 1} is not one row below the one above: {ys}, {above}")
-        above = min(ys)
+    for row in range(len(planned)):
+        if len(tops[row]) != 1 or (above is not None and min(tops[row]) <= above):
+            raise AssertionError(f"row {row + 1} is not one row below the one above: {tops[row]}, {above}")
+        above = min(tops[row])
+    if not any(seen.values()):
+        raise AssertionError("no bar's colour seen on the canvas")
+
+
+ROW_COUNT = "return document.querySelector('#gantt [role=grid]').getAttribute('aria-rowcount')"
+# Scrolls the chart's box on by a screen of rows; answers whether it moved.
+SCROLL_ON = """
+const gantt = document.getElementById('gantt');
+const before = gantt.scrollTop;
+gantt.scrollTop += gantt.clientHeight - 28 - 20;
+return gantt.scrollTop > before;
+"""
 
 
 def chart(page):
@@ -149,42 +148,44 @@ def large(page):
     drawn = page.script("return document.querySelectorAll('#times tbody tr[aria-rowindex]').length")
     if not 0 < drawn < 3000:
         raise AssertionError(f"{drawn} table rows drawn at first: not a window of them")
-    drawn = page.script("return document.querySelectorAll('#gantt rect.bar').length")
+    drawn = page.script("return document.querySelectorAll('#gantt [role=gridcell]').length")
     if not 0 < drawn < 3 * 3000:
-        raise AssertionError(f"{drawn} bars drawn at first: not the first part of the chart")
+        raise AssertionError(f"{drawn} bars with proxies at first: not the rows in view")
+    expect("the grid's rows", page.script(ROW_COUNT), "3000")
     page.script("const gantt = document.getElementById('gantt'); gantt.scrollTop = gantt.scrollHeight;")
-    page.wait_for("the last row drawn", lambda: page.script("return document.getElementById('bar-2999-2') !== null"))
+    page.wait_for(
+        "the last row's proxies", lambda: page.script("return document.getElementById('bar-2999-2') !== null")
+    )
     expect("last bar", page.element("bar-2999-2").get_attribute("data-job"), str(planned[-1][0]))
-    # Scrolled through in steps, the chart has every row in view drawn and drops the rows far from
-    # it: at the end, few bars.
+    # Scrolled through in steps, the chart has a proxy for every bar in view and drops the others:
+    # at the end, few proxies.
     for step in range(21):
         page.script(
             f"const gantt = document.getElementById('gantt'); gantt.scrollTop = gantt.scrollHeight * {step} / 20;"
         )
         page.wait_for(f"the rows in view drawn at step {step}", lambda: not page.script(MISSING_IN_VIEW))
-    drawn = page.script("return document.querySelectorAll('#gantt rect.bar').length")
+    drawn = page.script("return document.querySelectorAll('#gantt [role=gridcell]').length")
     if not 0 < drawn <= 3 * 3000 / 6:
-        raise AssertionError(f"{drawn} bars drawn after scrolling to the end: the rows out of view are kept")
-    # A bar's arrow keys reach a row not drawn, and the focused bar stays when its row scrolls away.
+        raise AssertionError(f"{drawn} proxies after scrolling to the end: the rows out of view are kept")
+    # A bar's arrow keys reach a row out of view, the view follows, and the focused bar stays when its
+    # row scrolls away.
     page.script("const gantt = document.getElementById('gantt'); gantt.scrollTop = 0;")
     page.wait_for("the first row drawn", lambda: not page.script(MISSING_IN_VIEW))
     page.script("document.getElementById('bar-0-0').focus()")
     ActionChains(page.driver).send_keys(Keys.END).perform()
     expect("focused after End", page.driver.switch_to.active_element.get_attribute("id"), "bar-2999-0")
+    expect("End's row in view", page.script(IN_VIEW, "bar-2999-0"), True)
     page.script("const gantt = document.getElementById('gantt'); gantt.scrollTop = 0;")
     page.wait_for("the first rows drawn again", lambda: not page.script(MISSING_IN_VIEW))
     expect("focused after scrolling away", page.driver.switch_to.active_element.get_attribute("id"), "bar-2999-0")
 
 
-# The jobs (working positions) of the chart's rows in its box's view whose bars are not all drawn.
+# The jobs (working positions) of the chart's rows in its box's view whose bars have no proxy.
 MISSING_IN_VIEW = """
 const gantt = document.getElementById('gantt');
-const box = gantt.getBoundingClientRect();
-const rows = gantt.querySelector('svg.rows').getBoundingClientRect();
 const count = 3000;
-const height = rows.height / count;
-const first = Math.max(0, Math.floor((box.top - rows.top) / height));
-const last = Math.min(count - 1, Math.floor((box.bottom - rows.top) / height));
+const first = Math.floor(gantt.scrollTop / 20);
+const last = Math.min(count - 1, Math.floor((gantt.scrollTop + gantt.clientHeight - 28) / 20) - 1);
 const missing = [];
 for (let job = first; job <= last; job++)
   for (let machine = 0; machine < 3; machine++)

@@ -63,7 +63,7 @@ def huge_output(page):
     page.wait_for("the plan", lambda: page.element("makespan").text == f"All jobs done at {makespan:,}.")
     if page.state() != "working":
         raise AssertionError(f"the plan is not shown while the output is written: {page.element('status').text}")
-    if not page.script("return document.querySelectorAll('#gantt rect.bar').length > 0"):
+    if not page.script("return document.querySelectorAll('#gantt [role=gridcell]').length > 0"):
         raise AssertionError("no bar of the chart drawn with the plan")
     page.wait_for("progress", lambda: re.search(r"\d\.\d MB", page.element("status").text))
     page.wait_for("the Stop button", lambda: page.element("stop").is_displayed())

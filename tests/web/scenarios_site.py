@@ -46,7 +46,8 @@ def offline(page):
 
 def axe(page):
     # axe-core, loaded from the repository's node_modules, finds nothing after the page opens,
-    # after a run and after an error, in the light and the dark scheme. Served over HTTP: axe
+    # after a run (with a bar of the chart focused, in either view) and after an error, in the
+    # light and the dark scheme. Served over HTTP: axe
     # reads the style sheets, which a page from file:// may not.
     with server(page.site) as address:
         page.open(address)
@@ -61,13 +62,18 @@ def check_access(page):
         page.driver.execute_cdp_cmd(
             "Emulation.setEmulatedMedia", {"features": [{"name": "prefers-color-scheme", "value": scheme}]}
         )
-        for state, action in (
-            ("opened", None),
-            ("a run", lambda: page.open_file(os.path.join(page.cases, "zero-times", "data.txt"))),
-            ("an error", lambda: page.type_data("1 2 3\n4 5 x\n")),
+        # The chart's grid of bars, a bar focused, in each view; then an error.
+        for state, action, runs in (
+            ("opened", None, False),
+            ("a run", lambda: page.open_file(os.path.join(page.cases, "zero-times", "data.txt")), True),
+            ("a bar focused", lambda: page.script("document.getElementById('bar-1-1').focus()"), False),
+            ("one row a machine", lambda: page.element("view-machines").click(), False),
+            ("an error", lambda: page.type_data("1 2 3\n4 5 x\n"), True),
         ):
-            if action:
+            if action and runs:
                 page.run(action)
+            elif action:
+                action()
             if state == "an error":
                 page.wait_for("the problem", lambda: page.element("problem").is_displayed())
             result = page.driver.execute_async_script(

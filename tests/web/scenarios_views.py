@@ -14,6 +14,7 @@ import xml.etree.ElementTree as ElementTree
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
+from charting import IN_VIEW, TWO_FRAMES, bar_words, busy_share, chart_state, check_bars
 from driver import EXAMPLE_DONE, FAILED, SUCCEEDED, expect
 from planned import plan
 
@@ -37,35 +38,15 @@ def jobs_file(page, name, jobs, seed, most=9):
 
 
 def view_state(page):
-    """The range the chart shows (its boxes), its scale from the axis, and its bars in the DOM."""
-    return page.script(
-        "const ticks = [...document.querySelectorAll('#gantt .axis text')].slice(1).map("
-        "    label => [Number(label.textContent), Number(label.getAttribute('x'))]);"
-        "const bars = [...document.querySelectorAll('#gantt rect.bar[id]')].map(bar => [bar.id,"
-        "    Number(bar.getAttribute('x')), Number(bar.getAttribute('width'))]);"
-        "return {from: Number(document.getElementById('range-from').value),"
-        "    to: Number(document.getElementById('range-to').value), ticks, bars,"
-        "    wide: document.getElementById('gantt').scrollWidth > document.getElementById('gantt').clientWidth};"
-    )
+    """The chart's range, scale and proxies of its bars, with the colours drawn under them."""
+    return chart_state(page)
 
 
 def check_scale(state, planned, what):
-    """Every bar drawn where the axis puts its times: x and width from the ticks' scale."""
-    ticks = state["ticks"]
-    if len(ticks) < 2:
-        raise AssertionError(f"{what}: the axis has fewer than two ticks: {ticks}")
-    unit = (ticks[-1][1] - ticks[0][1]) / (ticks[-1][0] - ticks[0][0])
-    origin = ticks[0][1] - ticks[0][0] * unit
-    if not state["from"] <= ticks[0][0] and ticks[-1][0] <= state["to"]:
-        raise AssertionError(f"{what}: ticks {ticks} outside {state['from']} to {state['to']}")
-    span = state["to"] - state["from"]
-    for bar, x, width in state["bars"]:
-        row, machine = (int(part) for part in bar.split("-")[1:])
-        start, end = planned[row][1][machine]
-        if start < state["from"] - span or end > state["to"] + span:
-            continue  # far out of view: kept within a plot's width of it
-        if abs(x - (origin + start * unit)) > 1e-3 or abs(width - (end - start) * unit) > 1e-3:
-            raise AssertionError(f"{what}: {bar} ({start} to {end}) drawn from {x}, {width} wide, {unit} a unit")
+    """Every bar drawn where the range and the plot put it: its proxy's box, and the canvas under it."""
+    unit, seen = check_bars(state, planned, what)
+    if not any(seen.values()):
+        raise AssertionError(f"{what}: no bar's colour seen on the canvas")
     return unit
 
 
@@ -156,15 +137,10 @@ def zoom(page):
 
 
 def time_at(page, client_x):
-    """The time the axis puts at a point of the window."""
-    return page.script(
-        "const ticks = [...document.querySelectorAll('#gantt .axis text')].slice(1);"
-        "const box = document.querySelector('#gantt .axis').getBoundingClientRect();"
-        "const [a, b] = [ticks[0], ticks[ticks.length - 1]].map(tick => [Number(tick.textContent),"
-        "    Number(tick.getAttribute('x'))]);"
-        "return a[0] + (arguments[0] - box.left - a[1]) * (b[0] - a[0]) / (b[1] - a[1]);",
-        client_x,
-    )
+    """The time the chart's scale puts at a point of the window."""
+    state = view_state(page)
+    box = page.script("return document.querySelector('#gantt canvas').getBoundingClientRect().left")
+    return state["from"] + (client_x - box - state["left"]) * (state["to"] - state["from"]) / state["plot"]
 
 
 def machines(page):
@@ -176,15 +152,12 @@ def machines(page):
     state = view_state(page)
     check_scale(state, planned, "one row a machine")
     expect("blocks", len(state["bars"]), 15)
-    rows = page.script(
-        "return [...document.querySelectorAll('#gantt rect.bar')].map(bar => [bar.dataset.machine,"
-        "    Number(bar.getAttribute('y'))]);"
-    )
-    ys = {letter: {y for machine, y in rows if machine == letter} for letter in "ABC"}
+    ys = {letter: {y for _, _, _, y, _, _, machine, *_ in state["bars"] if machine == letter} for letter in "ABC"}
     if any(len(ys[letter]) != 1 for letter in "ABC") or not min(ys["A"]) < min(ys["B"]) < min(ys["C"]):
         raise AssertionError(f"the machines' rows: {ys}")
-    labels = page.script("return [...document.querySelectorAll('#gantt text.on-bar')].map(label => label.textContent)")
-    expect("labels", sorted(labels), sorted(str(number) for number, _ in planned for _ in range(3)))
+    # Every block wide enough has its job's number on it (ink in its middle).
+    unlabelled = [bar[0] for bar in state["bars"] if not bar[-1]]
+    expect("blocks without a label", unlabelled, [])
     page.script("document.getElementById('bar-0-0').focus()")
     for key, tip in (
         (Keys.ARROW_RIGHT, "Job 1 on machine A: from 6 to 9."),
@@ -197,9 +170,25 @@ def machines(page):
     data = jobs_file(page, "large.txt", 3000, 3000)
     planned = plan(data)[0]
     expect("view kept", page.script("return document.getElementById('gantt').dataset.view"), "machines")
-    bands = page.script("return document.querySelectorAll('#gantt rect.band').length")
-    if not 0 < bands < 3 * 3000:
-        raise AssertionError(f"3000 jobs at first: {bands} bands")
+    # The whole plan: each machine's row drawn busy over most of the plot, a grid of 3000 columns of
+    # which only some bars have proxies.
+    for machine in range(3):
+        share = busy_share(page, machine)
+        if share < 0.5:
+            raise AssertionError(
+                f"3000 jobs at first: machine {'ABC'[machine]} drawn busy over {share:.0%} of the plot"
+            )
+    cells = view_state(page)["bars"]
+    expect(
+        "columns",
+        page.script("return document.querySelector('#gantt [role=grid]').getAttribute('aria-colcount')"),
+        "3000",
+    )
+    if not 0 < len(cells) < 3000:
+        raise AssertionError(f"3000 jobs at first: {len(cells)} proxies")
+    os.makedirs(page.shots, exist_ok=True)
+    page.script("document.getElementById('chart-section').scrollIntoView()")
+    page.driver.save_screenshot(os.path.join(page.shots, "machines-3000-whole.png"))
     page.script("document.getElementById('gantt').focus()")
     for _ in range(8):
         chart_keys(page, "+")
@@ -207,8 +196,7 @@ def machines(page):
     if not state["bars"]:
         raise AssertionError(f"zoomed to {state['from']} to {state['to']}: no block of its own")
     check_scale(state, planned, "3000 jobs zoomed in")
-    labels = page.script("return [...document.querySelectorAll('#gantt text.on-bar')].map(label => label.textContent)")
-    if not labels:
+    if not any(bar[-1] for bar in state["bars"]):
         raise AssertionError("3000 jobs zoomed in: no block labelled")
     os.makedirs(page.shots, exist_ok=True)
     page.script("document.getElementById('chart-section').scrollIntoView()")
@@ -314,6 +302,99 @@ def export(page):
     expect("jobs in view", [text for text in texts if text.startswith("Job ")], within)
 
 
+def ten_thousand(page):
+    # 10,000 jobs, drawn while the output is still being written: the grid counts every row; the
+    # keyboard reaches the last bar and the first again, and a bar above the view comes into it
+    # below the axis; zoomed in, every bar in view is drawn where the scale puts it.
+    page.driver.set_window_size(1280, 1000)
+    draw = random.Random(10000)
+    data = b"".join(b"%d %d %d\n" % tuple(draw.randint(1, 9) for _ in range(3)) for _ in range(10000))
+    planned = plan(data)[0]
+    path = os.path.join(page.work, "ten-thousand.txt")
+    with open(path, "wb") as file:
+        file.write(data)
+    page.open_file(path)
+    page.wait_for("waiting for Run", lambda: page.state() == "waiting")
+    page.element("run").click()
+    finish = f"All jobs done at {planned[-1][1][2][1]:,}."
+    page.wait_for("the plan", lambda: page.element("makespan").text == finish)
+    expect(
+        "the grid's rows",
+        page.script("return document.querySelector('#gantt [role=grid]').getAttribute('aria-rowcount')"),
+        "10000",
+    )
+    page.script("document.getElementById('bar-0-0').focus()")
+    for key, bar in ((Keys.END, "bar-9999-0"), (Keys.ARROW_UP, "bar-9998-0"), (Keys.HOME, "bar-0-0")):
+        chart_keys(page, key)
+        expect("focused", page.driver.switch_to.active_element.get_attribute("id"), bar)
+        expect(f"{bar} in view", page.script(IN_VIEW, bar), True)
+    page.script("document.getElementById('gantt').scrollTop = 5000 * 20")
+    page.script(TWO_FRAMES)
+    page.script("document.getElementById('bar-5000-1').focus()")
+    chart_keys(page, Keys.ARROW_UP)
+    expect("focused", page.driver.switch_to.active_element.get_attribute("id"), "bar-4999-1")
+    expect("the row above in view, below the axis", page.script(IN_VIEW, "bar-4999-1"), True)
+    expect("tip", page.element("tip").text, bar_words(planned[4999][0], 1, *planned[4999][1][1]) + ".")
+    # Zoomed in with + on the chart's box (about the bars in view), then to the rows' work on A.
+    page.script("document.getElementById('gantt').focus()")
+    for _ in range(7):
+        chart_keys(page, "+")
+    check_bars(view_state(page), planned, "10,000 jobs after +")
+    start = planned[5000][1][0][0]
+    for box, value in (("range-from", start), ("range-to", start + 150)):
+        page.element(box).clear()
+        page.element(box).send_keys(str(value))
+    page.element("range-to").send_keys(Keys.ENTER)
+    page.script(TWO_FRAMES)
+    state = view_state(page)
+    unit, seen = check_bars(state, planned, "10,000 jobs zoomed in")
+    if unit < 5 or sum(seen.values()) < 20:
+        raise AssertionError(f"10,000 jobs zoomed in: {unit} px a unit, {sum(seen.values())} bars seen drawn")
+    os.makedirs(page.shots, exist_ok=True)
+    page.script("document.getElementById('chart-section').scrollIntoView()")
+    page.driver.save_screenshot(os.path.join(page.shots, "jobs-10000-zoomed.png"))
+
+
+def sharp(page):
+    # At a device pixel ratio of 2 the canvas has two pixels a CSS pixel each way, and every bar is
+    # drawn where the scale puts it.
+    page.driver.execute_cdp_cmd(
+        "Emulation.setDeviceMetricsOverride", {"width": 1200, "height": 1000, "deviceScaleFactor": 2, "mobile": False}
+    )
+    data = b"3 6 2\n5 2 4\n1 2 7\n6 6 3\n7 5 2\n1 1 1\n"
+    page.run(lambda: page.type_data(data.decode()))
+    sizes = page.script(
+        "const canvas = document.querySelector('#gantt canvas');"
+        "return [canvas.width, canvas.getBoundingClientRect().width, devicePixelRatio]"
+    )
+    expect("canvas pixels at a ratio of 2", sizes, [2 * sizes[1], sizes[1], 2])
+    _, seen = check_bars(view_state(page), plan(data)[0], "at a ratio of 2")
+    expect("bars seen drawn", sum(seen.values()), 18)
+
+
+def no_canvas(page):
+    # A canvas the browser will not give (too large, or refused: getContext answers null) leaves a
+    # message in the chart's box, never a blank chart; the bars' proxies still answer the keyboard.
+    page.script("HTMLCanvasElement.prototype.getContext = () => null;")
+    page.type_data("3 6 2\n5 2 4\n1 2 7\n6 6 4\n7 5 2\n")
+    page.wait_for("the chart's message", lambda: page.script(PROBLEM) is not None)
+    expect("the box's state", page.script("return document.getElementById('gantt').dataset.problem"), "canvas")
+    said = page.script(PROBLEM)
+    if not said.startswith("The chart cannot be drawn here"):
+        raise AssertionError(f"the chart's message: {said!r}")
+    expect("the canvas shown", page.script("return document.querySelector('#gantt canvas').getClientRects().length"), 0)
+    page.script("document.getElementById('bar-0-0').focus()")
+    chart_keys(page, Keys.ARROW_DOWN)
+    expect("tip", page.element("tip").text, "Job 1 on machine A: from 6 to 9.")
+
+
+# The chart's message when it cannot be drawn, or None while it is hidden.
+PROBLEM = """
+const problem = document.querySelector('#gantt .chart-problem');
+return problem && !problem.hidden && problem.getClientRects().length > 0 ? problem.textContent : null;
+"""
+
+
 def csv(page):
     # The table saved as CSV: Job, its name ("Job N" for plain data), then start and end on A, B and
     # C, in working order, as the reference works them out.
@@ -363,12 +444,14 @@ def contrast(page):
 
 def paper(page):
     # Printed: the summary, the chart with every row and the whole table; no control, no text box,
-    # no console output.
+    # no console output. The chart on paper is drawn from the plan in pictures of at most 40 rows,
+    # each with its own axis and kept whole on a page, so that an axis never sits apart from its bars.
     data = jobs_file(page, "large.txt", 250, 250)
-    drawn = page.script("return document.querySelectorAll('#gantt rect.bar').length")
+    drawn = page.script("return document.querySelectorAll('#gantt .chart-print rect.bar').length")
     page.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
     page.wait_for(
-        "every row drawn", lambda: page.script("return document.querySelectorAll('#gantt rect.bar').length") == 750
+        "every row drawn",
+        lambda: page.script("return document.querySelectorAll('#gantt .chart-print rect.bar').length") == 750,
     )
     if drawn >= 750:
         raise AssertionError("all rows were drawn before printing: the check cannot tell")
@@ -411,14 +494,34 @@ def paper(page):
             "output": False,
         },
     )
+    pieces = page.script(
+        "return [...document.querySelectorAll('#gantt .chart-print svg')].map(piece => ["
+        "    [...piece.querySelectorAll('text')].some(text => text.textContent === 'time'),"
+        "    piece.querySelectorAll('rect.bar').length, getComputedStyle(piece).breakInside,"
+        "    piece.getBoundingClientRect().height])"
+    )
+    expect("pieces", len(pieces), 7)
+    for axis, bars, breaks, height in pieces:
+        if not axis or bars > 3 * 40 or breaks != "avoid" or height <= 0:
+            raise AssertionError(f"a piece of the printed chart: axis {axis}, {bars} bars, break {breaks}, {height} px")
+    shown = page.script(
+        "return ['canvas.chart-canvas', '.chart-proxy'].map(part =>"
+        "    document.querySelector('#gantt ' + part).getClientRects().length)"
+    )
+    expect("canvas and proxies on paper", shown, [0, 0])
     heights = page.script(
-        "const gantt = document.getElementById('gantt'), rows = gantt.querySelector('svg.rows');"
+        "const gantt = document.getElementById('gantt'), rows = gantt.querySelector('.chart-print');"
         "return [gantt.clientHeight, rows.getBoundingClientRect().height, gantt.scrollHeight,"
         "    document.querySelectorAll('#times tbody tr').length]"
     )
     if heights[0] < heights[1] or heights[2] > heights[0] + 1:
         raise AssertionError(f"the chart is cut on paper: box {heights[0]}, rows {heights[1]}, scroll {heights[2]}")
     expect("table rows on paper", heights[3], len(plan(data)[0]))
+    page.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": ""})
+    page.wait_for(
+        "the pictures for paper dropped",
+        lambda: page.script("return document.querySelectorAll('#gantt .chart-print svg').length") == 0,
+    )
 
 
 def words(page):
@@ -469,13 +572,15 @@ def widths(page):
     jobs_file(page, "forty.txt", 40, 40, most=999)
     sizes = page.script(
         "const gantt = document.getElementById('gantt');"
-        "return [gantt.scrollWidth, gantt.clientWidth, document.querySelector('#gantt svg.rows').width.baseVal.value]"
+        "return [gantt.scrollWidth, gantt.clientWidth,"
+        "    document.querySelector('#gantt canvas').getBoundingClientRect().width]"
     )
     if sizes[0] > sizes[1] or sizes[2] > sizes[1]:
         raise AssertionError(f"at 1280 px the chart is {sizes[2]} px wide in a {sizes[1]} px box")
     page.driver.set_window_size(390, 844)
     page.wait_for(
-        "drawn again", lambda: page.script("return document.querySelector('#gantt svg.rows').width.baseVal.value") < 390
+        "drawn again",
+        lambda: page.script("return document.querySelector('#gantt canvas').getBoundingClientRect().width") < 390,
     )
     page.script("document.getElementById('times-section').scrollIntoView()")
     sizes = page.script(
@@ -506,6 +611,9 @@ SCENARIOS = {
     "machines": machines,
     "export": export,
     "csv": csv,
+    "no-canvas": no_canvas,
+    "sharp": sharp,
+    "ten-thousand": ten_thousand,
     "contrast": contrast,
     "paper": paper,
     "words": words,

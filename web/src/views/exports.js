@@ -1,6 +1,7 @@
 // The chart and the table as files: the chart's view as SVG or PNG (the whole plan or the times in
 // view), and the start and end table as CSV.
-import {chartFile, pngFile, svgFile} from './chart-file.js';
+import {pngFile, svgBlob} from '../chart/files.js';
+import {chartFile} from '../chart/svg.js';
 import {download} from './download.js';
 import {elementsById} from './elements.js';
 
@@ -31,12 +32,12 @@ export function exportsView(shown, {jobLabel}) {
 
   // The chart as a file: its view, the whole plan or the times in view.
   function file(chart) {
-    return chartFile(chart.plan, jobLabel, chart.view, elements['save-scope'].value === 'view' ? chart.range : null);
+    return chartFile(chart.plan, chart.view, elements['save-scope'].value === 'view' ? chart.range : null, jobLabel);
   }
 
   elements['save-svg'].addEventListener('click', () => {
     const chart = shown();
-    if (chart) download(svgFile(file(chart)), 'flowshop-chart.svg');
+    if (chart) download(svgBlob(file(chart)), 'flowshop-chart.svg');
   });
   elements['save-png'].addEventListener('click', () => {
     const chart = shown();

@@ -1,0 +1,355 @@
+// The canvas chart's pure parts under node's test runner: the scale and its ticks, the range shown,
+// what is in view (by binary search, at 10,000 and 100,000 jobs), the draw list batched by colour,
+// the hit test, cut labels, and the SVG drawn from the plan model; with zero, negative and wrapped times.
+import assert from 'node:assert/strict';
+import {test} from 'node:test';
+
+import {drawList} from '../../web/src/chart/drawlist.js';
+import {hitTest} from '../../web/src/chart/hit.js';
+import {fitLabel} from '../../web/src/chart/labels.js';
+import {barBox, chartLayout, sizes} from '../../web/src/chart/layout.js';
+import {clampRange, panRange, wholeRange, zoomRange} from '../../web/src/chart/range.js';
+import {tickStep, ticks, timeScale} from '../../web/src/chart/scale.js';
+import {chartFile, printPieces} from '../../web/src/chart/svg.js';
+import {barIndex, barTouches, barsInRange, rowsInView} from '../../web/src/chart/visible.js';
+
+// A plan model of the form web/src/model/plan.js gives, for times in working order (numbers 1 up
+// unless given): each stage ends when the machine is free and the stage before is done, in 32-bit
+// arithmetic as the engine counts. The fixture's own, so that the chart's parts have plans to read.
+function planOf(times, numbers = times.map((_, at) => at + 1)) {
+  const count = times.length;
+  const starts = new Int32Array(3 * count);
+  const ends = new Int32Array(3 * count);
+  const free = [0, 0, 0];
+  let finish = 0;
+  times.forEach((stages, position) => {
+    let ready = 0;
+    for (let machine = 0; machine < 3; machine++) {
+      const start = Math.max(free[machine], ready) | 0;
+      const end = (start + stages[machine]) | 0;
+      starts[3 * position + machine] = start;
+      ends[3 * position + machine] = end;
+      free[machine] = ready = end;
+      finish = Math.max(finish, end);
+    }
+  });
+  return {count, order: Int32Array.from(numbers), starts, ends, finish, times: Int32Array.from(times.flat())};
+}
+
+// A random number generator with a seed, so that each run tests the same plans.
+function random(seed) {
+  let state = seed >>> 0;
+  return () => {
+    state = (Math.imul(state, 1664525) + 1013904223) >>> 0;
+    return state / 2 ** 32;
+  };
+}
+
+function randomTimes(count, low, high, seed) {
+  const next = random(seed);
+  const between = () => low + Math.floor(next() * (high - low + 1));
+  return Array.from({length: count}, () => [between(), between(), between()]);
+}
+
+const example = planOf(
+  [
+    [6, 6, 3],
+    [3, 6, 2],
+    [7, 5, 2],
+    [5, 2, 4],
+    [1, 2, 7],
+  ],
+  [4, 1, 5, 2, 3],
+);
+
+test('the scale maps times to pixels and back', () => {
+  const scale = timeScale(100, 300, 50, 400);
+  assert.equal(scale.x(100), 50);
+  assert.equal(scale.x(300), 450);
+  assert.equal(scale.time(250), 200);
+  assert.equal(scale.unit, 2);
+  // A range of no length still has a finite scale.
+  assert.ok(Number.isFinite(timeScale(5, 5, 0, 100).x(5)));
+});
+
+test('tick steps are 1, 2 or 5 times a power of ten', () => {
+  for (const [largest, most, step] of [
+    [36, 10, 5],
+    [36, 40, 1],
+    [10, 20, 1],
+    [1000, 10, 100],
+    [2 ** 32, 15, 500000000],
+    [0, 10, 1],
+    [-5, 10, 1],
+    [NaN, 10, 1],
+    [Infinity, 10, 1],
+    [100, 0.4, 100],
+    [36, 4, 10],
+    [176, 8, 50],
+    [176, 10, 20],
+    [1, 8, 1],
+    [0, 8, 1],
+    [15000, 8, 2000],
+    [10, 10, 1],
+    [11, 10, 2],
+  ])
+    assert.equal(tickStep(largest, most), step, `tickStep(${largest}, ${most})`);
+  const {step: found, times} = ticks(timeScale(-35, 65, 0, 600));
+  assert.equal(found, 10);
+  assert.deepEqual(times, [-30, -20, -10, 0, 10, 20, 30, 40, 50, 60]);
+});
+
+test('the range stays within the plan, no narrower than ten units, zoomed about its pivot', () => {
+  const whole = {from: 0, to: 1000};
+  assert.deepEqual(clampRange(-50, 100, whole), {from: 0, to: 150});
+  assert.deepEqual(clampRange(950, 1100, whole), {from: 850, to: 1000});
+  assert.deepEqual(clampRange(400, 401, whole), {from: 400, to: 410});
+  assert.deepEqual(clampRange(-5000, 5000, whole), whole);
+  assert.deepEqual(clampRange(NaN, NaN, whole), whole);
+  const zoomed = zoomRange({from: 0, to: 1000}, 0.5, 250, whole);
+  assert.deepEqual(zoomed, {from: 125, to: 625});
+  assert.deepEqual(panRange({from: 900, to: 1000}, 50, whole), {from: 900, to: 1000});
+  assert.deepEqual(panRange({from: 100, to: 200}, -50, whole), {from: 50, to: 150});
+  // A plan shorter than ten units is shown whole.
+  assert.deepEqual(clampRange(1, 2, {from: 0, to: 4}), {from: 0, to: 4});
+});
+
+test('the whole range takes in negative and wrapped times, and a plan of zero times', () => {
+  assert.deepEqual(wholeRange(example), {from: 0, to: 36});
+  assert.deepEqual(wholeRange(planOf([[0, 0, 0]])), {from: 0, to: 1});
+  assert.deepEqual(wholeRange(planOf([[3, -8, 2]])), {from: -5, to: 3});
+  // A start before every end: a time that wrapped the start below zero.
+  const early = {
+    count: 1,
+    order: Int32Array.of(1),
+    starts: Int32Array.of(-7, 0, 1),
+    ends: Int32Array.of(0, 1, 2),
+    finish: 2,
+  };
+  assert.deepEqual(wholeRange(early), {from: -7, to: 2});
+  const wrapped = planOf([[2 ** 31 - 1, 5, 1]]);
+  assert.equal(wrapped.ends[1], -(2 ** 31) + 4);
+  assert.deepEqual(wholeRange(wrapped), {from: -(2 ** 31) + 4, to: 2 ** 31 - 1});
+});
+
+test('the rows in view of a scroll', () => {
+  for (const [scrolled, height, count, first, end] of [
+    [0, 400, 100, 0, 20],
+    [10, 400, 100, 0, 21],
+    [1990, 400, 100, 99, 100],
+    [0, 400, 5, 0, 5],
+    [0, 400, 0, 0, 0],
+    [-30, 100, 10, 0, 4],
+  ])
+    assert.deepEqual(rowsInView(scrolled, height, 20, count), {first, end}, `${scrolled}, ${height}, ${count}`);
+});
+
+// The bars of each machine in the range by brute force: the answer the index must give.
+function touching(plan, machine, from, to) {
+  const found = [];
+  for (let position = 0; position < plan.count; position++)
+    if (barTouches(plan, position, machine, from, to)) found.push(position);
+  return found;
+}
+
+function searched(plan, index, machine, from, to) {
+  const {first, end} = barsInRange(index, machine, from, to);
+  const found = [];
+  for (let position = first; position < end; position++)
+    if (barTouches(plan, position, machine, from, to)) found.push(position);
+  return {found, looked: end - first};
+}
+
+test('the bars in a range by binary search, at 10,000 and 100,000 jobs', () => {
+  for (const [count, low, high] of [
+    [10000, 1, 9],
+    [10000, 1, 999],
+    [100000, 0, 9],
+    [100000, 1, 999],
+  ]) {
+    const plan = planOf(randomTimes(count, low, high, count + high));
+    const index = barIndex(plan);
+    const next = random(high);
+    for (let trial = 0; trial < 20; trial++) {
+      const from = Math.floor(next() * plan.finish);
+      const to = from + Math.floor(next() * 50 * high);
+      for (let machine = 0; machine < 3; machine++) {
+        const {found, looked} = searched(plan, index, machine, from, to);
+        assert.deepEqual(found, touching(plan, machine, from, to), `${count} jobs, ${from} to ${to}`);
+        // With times of zero and more the search is exact: it looks at no bar outside the range
+        // (a zero-length bar at either edge touches it too).
+        assert.equal(looked, found.length, `${count} jobs, ${from} to ${to}: looked at ${looked}`);
+      }
+    }
+  }
+});
+
+test('negative and wrapped times: the search still finds every bar in range', () => {
+  for (const [low, high, seed] of [
+    [-9, 9, 1],
+    [-999, 5, 2],
+    [2 ** 30, 2 ** 31 - 1, 3],
+  ]) {
+    const plan = planOf(randomTimes(3000, low, high, seed));
+    const index = barIndex(plan);
+    const {from, to} = wholeRange(plan);
+    const next = random(seed);
+    for (let trial = 0; trial < 30; trial++) {
+      const start = from + next() * (to - from);
+      const end = start + next() * (to - from) * 0.1;
+      for (let machine = 0; machine < 3; machine++)
+        assert.deepEqual(searched(plan, index, machine, start, end).found, touching(plan, machine, start, end));
+    }
+  }
+});
+
+function layoutFor(plan, view, {from = 0, to = plan.finish, scrollTop = 0, width = 1000, height = 600} = {}) {
+  return chartLayout({view, count: plan.count, width, height, scrollTop, from, to, labelWidth: 80});
+}
+
+// The rectangles of a draw list, as [machine, x, y, width, height].
+function rectangles(list) {
+  const found = [];
+  list.rects.forEach((rects, machine) => {
+    for (let at = 0; at < rects.length; at += 4) found.push([machine, ...rects.slice(at, at + 4)]);
+  });
+  return found;
+}
+
+test('the draw list of one row a job: the rows in view, three colours, labels where they fit', () => {
+  const list = drawList(example, barIndex(example), layoutFor(example, 'jobs'), number => `Job ${number}`);
+  assert.equal(list.rects.length, 3);
+  assert.deepEqual(
+    list.rowLabels.map(label => label.text),
+    ['Job 4', 'Job 1', 'Job 5', 'Job 2', 'Job 3'],
+  );
+  const found = rectangles(list);
+  assert.equal(found.length, 15);
+  // Job 4 on A, 0 to 6, 920 pixels over 36 units; a wide bar keeps a pixel's gap after it.
+  const unit = 896 / 36;
+  assert.deepEqual(found[0], [0, 80, sizes.axis + sizes.inset, 6 * unit - 1, sizes.jobRow - 2 * sizes.inset]);
+  assert.deepEqual(
+    list.labels.slice(0, 3).map(label => label.text),
+    ['A', 'B', 'C'],
+  );
+  // Scrolled down a large plan: only the rows in view.
+  const plan = planOf(randomTimes(100000, 1, 9, 5));
+  const scrolled = layoutFor(plan, 'jobs', {scrollTop: 50000 * sizes.jobRow});
+  const part = drawList(plan, barIndex(plan), scrolled, number => `Job ${number}`);
+  assert.deepEqual(part.rows, {first: 50000, end: 50000 + Math.ceil((600 - sizes.axis) / sizes.jobRow)});
+  assert.ok(rectangles(part).length <= 3 * (part.rows.end - part.rows.first));
+  assert.equal(part.rowLabels[0].text, `Job ${plan.order[50000]}`);
+});
+
+test('the draw list of one row a machine: bands where bars are thinner than pixels, bars when zoomed in', () => {
+  const plan = planOf(randomTimes(100000, 1, 999, 6));
+  const index = barIndex(plan);
+  const whole = drawList(plan, index, layoutFor(plan, 'machines'), String);
+  assert.equal(whole.bars, 3 * 100000);
+  // 100,000 bars on 896 pixels a row: touching, drawn as a few bands, and no label has room.
+  assert.ok(rectangles(whole).length <= 3 * 896, `${rectangles(whole).length} rectangles`);
+  assert.equal(whole.labels.length, 0);
+  const from = plan.starts[3 * 60000 + 1];
+  const zoomed = drawList(plan, index, layoutFor(plan, 'machines', {from, to: from + 5000}), String);
+  assert.ok(zoomed.bars > 0 && zoomed.bars < 60, `${zoomed.bars} bars in 5000 units`);
+  for (const [machine, , y] of rectangles(zoomed))
+    assert.equal(y, sizes.axis + machine * sizes.machineRow + sizes.inset);
+  assert.ok(zoomed.labels.some(label => label.text === String(plan.order[60000])));
+});
+
+test('zero-length and negative bars are drawn from the earlier time to the later, at least a pixel wide', () => {
+  const plan = planOf([
+    [0, 4, 0],
+    [5, -3, 2],
+  ]);
+  const layout = layoutFor(plan, 'jobs', {from: -5, to: 15, width: 224});
+  const found = rectangles(drawList(plan, barIndex(plan), layout, String));
+  const unit = 120 / 20;
+  // Job 1 on A: 0 to 0, one pixel at 0.
+  assert.deepEqual(found.find(([machine, , y]) => machine === 0 && y === sizes.axis + 3).slice(1, 4), [
+    80 + 5 * unit,
+    sizes.axis + 3,
+    1,
+  ]);
+  // Job 2 on B: from 5 back to 2, drawn from 2 to 5.
+  const back = found.find(([machine, , y]) => machine === 1 && y === sizes.axis + sizes.jobRow + 3);
+  assert.deepEqual(back.slice(1, 4), [80 + 7 * unit, sizes.axis + sizes.jobRow + 3, 3 * unit - 1]);
+});
+
+test('the hit test finds the bar drawn under a point, and nothing off the bars', () => {
+  const scrolled = planOf(randomTimes(10000, 1, 9, 8));
+  const from = scrolled.starts[3 * 4000];
+  for (const [plan, view, range] of [
+    [example, 'jobs', {}],
+    [example, 'machines', {}],
+    [planOf(randomTimes(10000, 1, 999, 7)), 'machines', {from: 2000000, to: 2010000}],
+    [scrolled, 'jobs', {scrollTop: 4000 * sizes.jobRow, from, to: from + 200}],
+  ]) {
+    const index = barIndex(plan);
+    const layout = layoutFor(plan, view, range);
+    const list = drawList(plan, index, layout, String);
+    let checked = 0;
+    const first = view === 'jobs' ? list.rows.first : 0;
+    const end = view === 'jobs' ? list.rows.end : plan.count;
+    for (let position = first; position < end; position++)
+      for (let machine = 0; machine < 3; machine++) {
+        const box = barBox(plan, layout, position, machine);
+        if (box.shown < 6) continue;
+        assert.deepEqual(
+          hitTest(plan, index, layout, box.middle, box.y + 2),
+          {position, machine},
+          `${view} ${position}`,
+        );
+        checked++;
+      }
+    assert.ok(checked > 0, `${view}: no bar to point at`);
+    assert.equal(hitTest(plan, index, layout, 500, 5), null, 'the axis');
+    assert.equal(hitTest(plan, index, layout, 20, 60), null, 'the labels');
+  }
+  // On C before its first bar, more than the slop away from it: nothing; on B, job 1's bar.
+  const apart = planOf([
+    [2, 30, 1],
+    [2, 1, 1],
+  ]);
+  const spread = layoutFor(apart, 'machines', {to: 40, width: 504});
+  const onC = sizes.axis + 2 * sizes.machineRow + 20;
+  assert.equal(hitTest(apart, barIndex(apart), spread, spread.scale.x(31.5), onC), null);
+  assert.deepEqual(hitTest(apart, barIndex(apart), spread, spread.scale.x(32.5), onC), {position: 0, machine: 2});
+  assert.deepEqual(hitTest(apart, barIndex(apart), spread, spread.scale.x(10), onC - sizes.machineRow), {
+    position: 0,
+    machine: 1,
+  });
+});
+
+test('labels are cut with an ellipsis to the room they have, whole where they fit', () => {
+  const measure = text => 7 * Array.from(text).length;
+  assert.equal(fitLabel('Job 12', 100, measure), 'Job 12');
+  assert.equal(fitLabel('Welding the front frame', 70, measure), 'Welding t…');
+  assert.equal(fitLabel('Welding', 6, measure), '');
+  assert.equal(fitLabel('Wé🙂🙂🙂🙂', 28, measure), 'Wé🙂…');
+});
+
+test('the saved SVG and the printed pieces are drawn from the plan, every job labelled', () => {
+  const file = chartFile(example, 'jobs', null, number => `Job ${number}`);
+  assert.equal(file.width, 1000);
+  assert.equal(file.height, 76 + 32 + 5 * 16 + 8);
+  assert.match(file.markup, /All jobs done at 36\./);
+  assert.deepEqual(
+    [...file.markup.matchAll(/class="label">([^<]*)</g)].map(found => found[1]),
+    ['Job 4', 'Job 1', 'Job 5', 'Job 2', 'Job 3'],
+  );
+  assert.equal([...file.markup.matchAll(/<rect class="bar /g)].length, 15);
+  // A long label is cut, with the whole of it in its title, and markup in it is text.
+  const named = chartFile(example, 'jobs', null, number => `<Frame & fork> welding, part ${number} of a long order`);
+  assert.match(named.markup, /class="label">&#60;Frame &#38; fork&#62; welding, part 4…<title>&#60;Frame/);
+  const machines = chartFile(example, 'machines', null, String);
+  assert.equal([...machines.markup.matchAll(/class="on-bar">(\d+)</g)].length, 15);
+  // Printed: pieces of 40 rows, each with its own axis, all bars once.
+  const plan = planOf(randomTimes(250, 1, 9, 9));
+  const pieces = printPieces(plan, 'jobs', number => `Job ${number}`);
+  assert.equal(pieces.length, 7);
+  for (const piece of pieces) assert.match(piece, />time</);
+  assert.equal(pieces.join('').match(/<rect class="bar /g).length, 750);
+  const bands = printPieces(plan, 'machines', String);
+  assert.ok(bands.length > 1 && bands.every(piece => />time</.test(piece)));
+});
