@@ -1,22 +1,25 @@
 // The host of the browser build: what the run shared and what the reader noted per job, handed
 // to the host (the page's worker, or node) through platform_web.js as the run ends, and the plan
-// as soon as its end times are made.
+// with its figures as soon as its end times are made.
 #include <cstring>
 #include <new>
 #include <vector>
 
+#include "optimum/figures.h"
 #include "run/failure.h"
 #include "run/host.h"
 #include "run/platform.h"
 #include "run/textin.h"
 
 // The host's side, in platform_web.js. Hands the host the run's figures, read from memory at
-// once: each list its first element and its count (a null list was never made), the lines 3
-// numbers per job read, and the invalid number that ended the run, if one did (Token null
-// otherwise). Planned: the run goes on (the end times are just made), and Status means nothing yet.
-extern "C" void HostFigures(const TJob* Jobs, std::uint32_t JobCount, const std::uint32_t* Lines,
-                            std::uint32_t LineCount, const TJob* Ordered, std::uint32_t OrderedCount,
-                            const TJob* EndTimes, std::uint32_t EndCount, std::uint32_t BadLine,
+// once: the lines, 3 numbers per job read (JobCount), and the plan: the jobs in file order (Jobs),
+// in working order (Ordered), each one's starts and ends (records of A, B, C) and the totals
+// (TotalCount doubles, see WriteTotals), PlanCount jobs each, all null when there is no plan; and
+// the invalid number that ended the run, if one did (Token null otherwise). Planned: the run goes
+// on (the end times are just made), and Status means nothing yet.
+extern "C" void HostFigures(std::uint32_t JobCount, const std::uint32_t* Lines, std::uint32_t LineCount,
+                            const TJob* Jobs, const TJob* Ordered, const TJob* Starts, const TJob* Ends,
+                            const double* Totals, std::uint32_t PlanCount, std::uint32_t BadLine,
                             std::uint32_t BadColumn, const std::uint8_t* Token, std::uint32_t TokenLength,
                             std::int32_t Status, bool Planned);
 
@@ -53,13 +56,39 @@ const TJob* JobsOf(TRunList Which, std::uint32_t& Count) {
   return List != nullptr ? List->Items.data() + 1 : nullptr;
 }
 
+// The plan's figures, made once the end times are shared: the order's starts, ends and totals.
+// Memory running out for them leaves the run as it is, without a plan for the host.
+enum class TPlanState { NotYet, Made, OutOfMemory };
+TPlanState PlanState = TPlanState::NotYet;
+TFigures PlanFigures;
+double PlanTotals[TotalCount];
+
+[[noreturn]] void ThrowOutOfMemory(const TFailure&) { throw std::bad_alloc(); }
+
+void MakePlanFigures() {
+  const PArray* Ordered = Shared[static_cast<int>(TRunList::Ordered)];
+  if (PlanState != TPlanState::NotYet || Ordered == nullptr) return;
+  const TFailureHandler RunsHandler = OnFailure;
+  OnFailure = ThrowOutOfMemory;
+  try {
+    OrderFigures(*Ordered, PlanFigures);
+    WriteTotals(PlanFigures, PlanTotals);
+    PlanState = TPlanState::Made;
+  } catch (const std::bad_alloc&) {
+    PlanState = TPlanState::OutOfMemory;
+  }
+  OnFailure = RunsHandler;
+}
+
 void HandFigures(std::int32_t Status, bool Planned) {
-  std::uint32_t JobCount = 0, OrderedCount = 0, EndCount = 0;
+  std::uint32_t JobCount = 0, OrderedCount = 0;
   const TJob* Jobs = JobsOf(TRunList::Jobs, JobCount);
   const TJob* Ordered = JobsOf(TRunList::Ordered, OrderedCount);
-  const TJob* EndTimes = JobsOf(TRunList::EndTimes, EndCount);
-  HostFigures(Jobs, JobCount, JobLines.data(), static_cast<std::uint32_t>(JobLines.size()), Ordered, OrderedCount,
-              EndTimes, EndCount, BadAt.Line, BadAt.Column, BadNumber ? BadToken : nullptr, BadLength, Status, Planned);
+  const bool Plan = PlanState == TPlanState::Made;
+  HostFigures(JobCount, JobLines.data(), static_cast<std::uint32_t>(JobLines.size()), Plan ? Jobs : nullptr,
+              Plan ? Ordered : nullptr, Plan ? PlanFigures.Starts.Items.data() + 1 : nullptr,
+              Plan ? PlanFigures.Ends.Items.data() + 1 : nullptr, Plan ? PlanTotals : nullptr, Plan ? OrderedCount : 0,
+              BadAt.Line, BadAt.Column, BadNumber ? BadToken : nullptr, BadLength, Status, Planned);
 }
 
 }  // namespace
@@ -68,7 +97,9 @@ void HandFigures(std::int32_t Status, bool Planned) {
 // written.
 void ShareList(TRunList Which, const PArray& List) {
   Shared[static_cast<int>(Which)] = &List;
-  if (Which == TRunList::EndTimes) HandFigures(0, true);
+  if (Which != TRunList::EndTimes) return;
+  MakePlanFigures();
+  HandFigures(0, true);
 }
 
 TJobNote JobNote() { return NoteJob; }

@@ -5,6 +5,7 @@ import {session} from './session.js';
 import {chartView} from './views/chart.js';
 import {exportsView} from './views/exports.js';
 import {inputView} from './views/input.js';
+import {later} from './views/later.js';
 import {linkView} from './views/link.js';
 import {ordersView} from './views/orders.js';
 import {outputView} from './views/output.js';
@@ -39,27 +40,38 @@ const showPlan = plan => {
   table.show(plan);
 };
 const orders = ordersView({searchWorker, own, link, show: showPlan, linkedOrder: linked && linked.order});
+// Over HTTP(S) the page installs and then works offline; from file:// service workers do not run. It
+// installs once the first run has ended: the service worker fetches every file of the site, which
+// the first result does not need.
+let installing = false;
+function install() {
+  if (installing || !location.protocol.startsWith('http') || !('serviceWorker' in navigator)) return;
+  installing = true;
+  later(() => {
+    const manifest = document.createElement('link');
+    manifest.rel = 'manifest';
+    manifest.href = 'manifest.webmanifest';
+    document.head.append(manifest);
+    navigator.serviceWorker.register('sw.js').catch(() => {});
+  });
+}
+
 const results = {
   show(plan, figures, data) {
+    install();
     input.showMarks(figures);
     summary.show(plan);
     showPlan(plan);
     // The search for a better order starts with the rule's plan shown.
     orders.planned(plan, data);
   },
-  failed: () => orders.planned(null),
+  failed() {
+    install();
+    orders.planned(null);
+  },
   changed: () => orders.changed(),
 };
 const runs = session({input, statusLine, output, results});
 if (linked) input.setText(linked.text);
-
-// Over HTTP(S) the page installs and then works offline; from file:// service workers do not run.
-if (location.protocol.startsWith('http') && 'serviceWorker' in navigator) {
-  const manifest = document.createElement('link');
-  manifest.rel = 'manifest';
-  manifest.href = 'manifest.webmanifest';
-  document.head.append(manifest);
-  navigator.serviceWorker.register('sw.js').catch(() => {});
-}
 
 runs.start();

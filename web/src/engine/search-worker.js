@@ -1,5 +1,5 @@
 // The search's worker: one search for the best order at a time, in slices, answering after each, and
-// any order's figures between slices (engine.optimum(), src/optimum/search_web.cpp).
+// any order's figures between slices (search-engine.js's optimum(), src/optimum/search_web.cpp).
 import {loadEngine} from './engine.js';
 
 // The search's whole budget, and the slices it runs in between its reports.
@@ -7,7 +7,7 @@ const searchMilliseconds = 10000;
 const searchNodes = 1e15;
 const sliceMilliseconds = 40;
 
-const ready = loadEngine().optimum();
+const ready = loadEngine('search-engine.js', 'flowshopSearchEngine').optimum();
 let optimumFound = null;
 let current = null;
 let timer = 0;
