@@ -58,7 +58,7 @@ export default [
   // Its keys are the names the C++ calls (HostOpen...) and emscripten's own, which keep their
   // underscores.
   {
-    files: ['src/run/platform_web.js'],
+    files: ['src/io/platform_web.js'],
     rules: {
       camelcase: ['error', {properties: 'always', allow: ['^emscripten_return_address(__deps)?$']}],
       'new-cap': ['error', {capIsNewExceptions: ['UTF8ToString']}],

@@ -5,11 +5,13 @@
 #include <random>
 #include <string>
 
+#include "io/datafile.h"
 #include "memory_io.h"
 #include "report/chart.h"
 #include "report/tables.h"
-#include "run/datafile.h"
 #include "schedule/schedule.h"
+
+namespace flowshop {
 
 namespace {
 
@@ -105,5 +107,6 @@ void Tables(benchmark::State& State) {
 BENCHMARK(Tables)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace flowshop
 
 BENCHMARK_MAIN();

@@ -4,11 +4,13 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "io/datafile.h"
 #include "memory_io.h"
 #include "report/chart.h"
 #include "report/tables.h"
-#include "run/datafile.h"
 #include "schedule/schedule.h"
+
+namespace flowshop {
 
 namespace {
 
@@ -39,8 +41,10 @@ void Require(bool Condition) {
 }
 
 }  // namespace
+}  // namespace flowshop
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+  using namespace flowshop;  // the engine's names
   const TThrowingFailures Failures;
   TMemorySource Memory{std::string_view(reinterpret_cast<const char*>(Data), Size),
                        static_cast<std::uint32_t>(1 + Size % 128)};

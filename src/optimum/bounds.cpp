@@ -5,11 +5,14 @@
 #include <cstdint>
 #include <limits>
 
+namespace flowshop {
+
 namespace {
 
 constexpr std::int64_t Huge = std::numeric_limits<std::int64_t>::max() / 4;
 
-// The pair's machines: first, second, and the one between (or -1).
+// The pairs of the two-machine bounds, AB, BC and AC: each pair's first and second machine, and
+// for AC the machine between, B, whose time is the lag (HasLag; Between means nothing elsewhere).
 constexpr std::size_t First[3] = {0, 1, 0};
 constexpr std::size_t Second[3] = {1, 2, 2};
 constexpr std::size_t Between[3] = {0, 0, 1};
@@ -174,3 +177,5 @@ TBound LowerBound(const TPlan& Plan) {
   const TJohnson Johnson = MakeJohnson(Plan);
   return NodeBound(Plan, Johnson, RootNode(Plan));
 }
+
+}  // namespace flowshop

@@ -8,12 +8,12 @@
 
 #include "optimum/plan.h"
 
-// The pairs of machines of the two-machine bounds; A and C take B's time as a lag between them.
-enum TPair : int { PairAB = 0, PairBC = 1, PairAC = 2 };
+namespace flowshop {
 
 // The bounds, each valid alone; Best is the largest. Machine[M]: the jobs' work on M, after the
-// least head before it and before the least tail after it. Pair[P]: Johnson's two-machine order
-// of the pair, with the machine between as a lag, and the heads and tails of the other machines.
+// least head before it and before the least tail after it. Pair[P], for the pairs A-B, B-C and
+// A-C in that order: Johnson's two-machine order of the pair, with the machine between as a lag,
+// and the heads and tails of the other machines.
 struct TBound {
   std::int64_t Machine[3] = {0, 0, 0};
   std::int64_t Pair[3] = {0, 0, 0};
@@ -55,3 +55,5 @@ TBound NodeBound(const TPlan& Plan, const TJohnson& Johnson, const TNode& Node);
 
 // The bounds for the whole plan.
 TBound LowerBound(const TPlan& Plan);
+
+}  // namespace flowshop

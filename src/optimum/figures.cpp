@@ -3,6 +3,8 @@
 
 #include "schedule/schedule.h"
 
+namespace flowshop {
+
 void OrderFigures(const PArray& Order, TFigures& Figures) {
   const std::size_t N = High(Order);
   BuildEndTimes(Order, Figures.Ends);
@@ -37,3 +39,5 @@ void WriteTotals(const TFigures& Figures, double* Out) {
   Out[7] = static_cast<double>(Figures.TotalFlow);
   Out[8] = Figures.MeanFlow;
 }
+
+}  // namespace flowshop

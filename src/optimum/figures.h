@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
-#include "run/jobs.h"
+#include "jobs/jobs.h"
+
+namespace flowshop {
 
 // Ends are the tool's own (BuildEndTimes, 32-bit, wrapping around); each start is its end less
 // its time, in 32 bits. Finish is the latest end (0 at the least), as the page's makespan; each
@@ -27,3 +29,5 @@ void OrderFigures(const PArray& Order, TFigures& Figures);
 // time on A, B and C, the idle time on A, B and C, the total and the mean flow time.
 constexpr int TotalCount = 9;
 void WriteTotals(const TFigures& Figures, double* Out);
+
+}  // namespace flowshop

@@ -7,6 +7,8 @@
 #include <numeric>
 #include <random>
 
+namespace flowshop {
+
 namespace {
 
 // Heads and tails of a partial order, kept between insertions so that nothing is allocated.
@@ -105,8 +107,6 @@ TSequence NehSequence(const TPlan& Plan) {
   return Order;
 }
 
-void NehOrder(const PArray& Jobs, PArray& Order) { ListInOrder(Jobs, NehSequence(MakePlan(Jobs)), Order); }
-
 void ImproveSequence(const TPlan& Plan, const TImproveLimits& Limits, TSequence& Best, std::int64_t& BestFinish) {
   const std::size_t N = Plan.Count;
   if (N < 2) return;
@@ -149,3 +149,5 @@ void ImproveSequence(const TPlan& Plan, const TImproveLimits& Limits, TSequence&
     }
   }
 }
+
+}  // namespace flowshop

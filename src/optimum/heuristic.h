@@ -5,15 +5,12 @@
 #include <cstdint>
 
 #include "optimum/plan.h"
-#include "run/jobs.h"
+
+namespace flowshop {
 
 // NEH: the jobs by total time down (equal totals by index), each put where the partial order
 // ends soonest (the first such place). O(n²) for three machines. For a plan that applies.
 TSequence NehSequence(const TPlan& Plan);
-
-// NEH's order of Jobs, as a list (element 0 unused). When the plan does not apply the list is
-// still an order of the jobs, found with 64-bit times, and nothing is claimed about it.
-void NehOrder(const PArray& Jobs, PArray& Order);
 
 // What iterated greedy may spend: it stops at Until, after Rounds rounds, or when an order's
 // finish reaches Target (a lower bound: nothing can do better). Seed makes it repeatable.
@@ -28,3 +25,5 @@ struct TImproveLimits {
 // best, then move every job to its best place while that helps; keep a worse order now and then.
 // Best is the order to start from, BestFinish its finish; both come back as the best seen.
 void ImproveSequence(const TPlan& Plan, const TImproveLimits& Limits, TSequence& Best, std::int64_t& BestFinish);
+
+}  // namespace flowshop

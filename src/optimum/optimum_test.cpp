@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <numeric>
 #include <random>
@@ -15,6 +16,8 @@
 #include "optimum/plan.h"
 #include "optimum/search.h"
 #include "schedule/schedule.h"
+
+namespace flowshop {
 
 namespace {
 
@@ -253,6 +256,53 @@ TEST(LowerBound, EachMeetsTheBestOrderWhereItAloneIsTight) {
   }
 }
 
+// Machine B's bound takes its head and its tail from two different jobs when one job is the
+// least on both A and C: here job 2 (1 on A and on C) cannot be both first and last, so B's bound
+// is 36 + min(1 + 5, 5 + 1) = 42, the best order's finish, where the least head and the least tail
+// alone give 38 and every other bound falls short. (Once a job is fixed at either end, that end
+// sets B's head or tail and the two least no longer decide: the whole plan shows it.)
+TEST(NodeBound, MachineBTakesItsHeadAndTailFromTwoJobs) {
+  const std::vector<TTimes> Jobs = {{5, 9, 5}, {1, 9, 1}, {5, 9, 6}, {6, 9, 5}};
+  const std::int64_t Best = BruteForce(Jobs);
+  ASSERT_EQ(Best, 42);
+  const TPlan Plan = MakePlan(ListOf(Jobs));
+  const TBound Bound = NodeBound(Plan, MakeJohnson(Plan), RootNode(Plan));
+  EXPECT_EQ(Bound.Machine[1], Best) << "machine B";
+  for (int I = 0; I < 6; ++I) {
+    if (I != 1) {
+      EXPECT_LT(BoundNumber(Bound, I), Best) << BoundNames[I];
+    }
+  }
+  EXPECT_EQ(Bound.Best, Best);
+}
+
+// Iterated greedy whose deadline has passed stops inside its first local-search pass, before any
+// move: the finish it claims must still be its order's, by the tool's own end times. Through the
+// search too: greedy given no time at all after one node, and the search goes on from its claim.
+TEST(ImproveSequence, ADeadlineInsideAPassKeepsTheTrueFinish) {
+  for (const TPlanCase& Case : SmallPlans()) {
+    if (Case.Jobs.size() < 2) continue;
+    const TPlan Plan = MakePlan(ListOf(Case.Jobs));
+    TSequence Order(Case.Jobs.size());
+    std::iota(Order.begin(), Order.end(), 0);
+    std::int64_t Finish = ToolFinish(Case.Jobs, Order);
+    TImproveLimits Limits;
+    Limits.Until = std::chrono::steady_clock::now();
+    Limits.Rounds = 10;
+    ImproveSequence(Plan, Limits, Order, Finish);
+    ASSERT_TRUE(IsPermutation(Order, Case.Jobs.size())) << Case.Name;
+    EXPECT_EQ(Finish, ToolFinish(Case.Jobs, Order)) << Case.Name << ": greedy's claimed finish";
+
+    TSearchLimits Quick = TestLimits();
+    Quick.ProbeNodes = 1;
+    Quick.ImproveShare = 0;
+    const TSearchResult Result = SearchBest(ListOf(Case.Jobs), Quick);
+    ASSERT_TRUE(IsPermutation(Result.Best, Case.Jobs.size())) << Case.Name;
+    EXPECT_EQ(Result.Finish, ToolFinish(Case.Jobs, Result.Best)) << Case.Name << ": the search's claimed finish";
+    EXPECT_EQ(Result.Finish, BruteForce(Case.Jobs)) << Case.Name;
+  }
+}
+
 TEST(SearchBest, DoesNotApplyWhereTheToolsTimesWrap) {
   const struct {
     const char* Name;
@@ -461,3 +511,5 @@ TEST(OrderFigures, WrappingTimesAreTheToolsOwn) {
 }
 
 }  // namespace
+
+}  // namespace flowshop

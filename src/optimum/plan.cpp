@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+namespace flowshop {
+
 namespace {
 
 TPlan PlanOf(std::size_t Count, std::int32_t (*TimeOf)(const void*, std::size_t, std::size_t), const void* Context) {
@@ -61,3 +63,5 @@ void ListInOrder(const PArray& Jobs, const TSequence& Sequence, PArray& Order) {
   SetLength(Order, Sequence.size() + 1);
   for (std::size_t I = 0; I < Sequence.size(); ++I) Order[I + 1] = Jobs[static_cast<std::size_t>(Sequence[I]) + 1];
 }
+
+}  // namespace flowshop

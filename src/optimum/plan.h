@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "run/jobs.h"
+#include "jobs/jobs.h"
+
+namespace flowshop {
 
 // A sequence of jobs by their index in the plan, from 0: the first job of a list is index 0.
 using TSequence = std::vector<std::int32_t>;
@@ -32,3 +34,5 @@ std::int64_t Makespan(const TPlan& Plan, const TSequence& Sequence);
 
 // The list of the jobs of Jobs in the order of Sequence (element 0 unused).
 void ListInOrder(const PArray& Jobs, const TSequence& Sequence, PArray& Order);
+
+}  // namespace flowshop

@@ -3,10 +3,14 @@
 #include "optimum/search.h"
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <limits>
 #include <random>
 
 #include "optimum/heuristic.h"
+
+namespace flowshop {
 
 namespace {
 
@@ -18,6 +22,56 @@ constexpr std::int64_t Huge = std::numeric_limits<std::int64_t>::max() / 4;
 // bounds with its parent's heads and tails (O(1) each).
 constexpr std::size_t StrongBelow = 200;
 
+// One entry of the table of partial orders seen: which jobs are at the front and at the back (two
+// independent 64-bit hashes of the two sets), and the ends of both on A, B and C.
+struct TMemoEntry {
+  std::uint64_t Key[2] = {0, 0};
+  std::int32_t Ends[6] = {0, 0, 0, 0, 0, 0};
+  bool Used = false;
+};
+
+// A node on the search's path: the ends before its move, the move (Job at the back or the
+// front; -1 for the whole plan), and its children still to try, Children[Next] to
+// Children[ChildEnd - 1], all at the front or all at the back.
+struct TFrame {
+  std::int64_t Front[3] = {0, 0, 0};
+  std::int64_t Back[3] = {0, 0, 0};
+  std::int32_t Job = -1;
+  bool AtBack = false;
+  bool ChildrenAtBack = false;
+  std::size_t ChildBegin = 0;
+  std::size_t Next = 0;
+  std::size_t ChildEnd = 0;
+};
+
+// A child still to try: its job and its bound.
+struct TChild {
+  std::int64_t Bound;
+  std::int32_t Job;
+};
+
+}  // namespace
+
+// Everything a search needs to go on with the next slice; Result is its TSearch's.
+struct TSearchState {
+  explicit TSearchState(TSearchResult& Of) : Result(Of) {}
+
+  TSearchResult& Result;
+  TPlan Plan;
+  TSearchLimits Limits;
+  TJohnson Johnson;
+  TNode Node;
+  TSequence FrontJobs;  // the order's first jobs, in order
+  TSequence BackJobs;   // its last jobs, the very last first
+  std::vector<TFrame> Stack;
+  std::vector<TChild> Children;
+  std::array<std::vector<std::uint64_t>, 4> Hash;  // per job: front key 0, front key 1, back key 0, back key 1
+  std::uint64_t Key[2] = {0, 0};
+  std::vector<TMemoEntry> Memo;
+};
+
+namespace {
+
 double SecondsFrom(TClock::time_point Start) { return std::chrono::duration<double>(TClock::now() - Start).count(); }
 
 TClock::time_point After(TClock::time_point Start, double Seconds) {
@@ -27,7 +81,7 @@ TClock::time_point After(TClock::time_point Start, double Seconds) {
 }
 
 // The bucket of four entries of the memo that a key falls in.
-std::size_t BucketOf(const TSearch& Search) {
+std::size_t BucketOf(const TSearchState& Search) {
   const std::size_t Buckets = Search.Memo.size() / 4;
   return static_cast<std::size_t>(Search.Key[0] & (Buckets - 1)) * 4;
 }
@@ -49,7 +103,7 @@ bool NoLater(const std::int32_t (&Left)[6], const std::int32_t (&Right)[6]) {
 // True when a partial order with the same jobs at the front and at the back, ending no later on
 // any machine at either end, was seen before: its subtree was searched in full, so every order
 // below this one is matched by one below it.
-bool Dominated(const TSearch& Search) {
+bool Dominated(const TSearchState& Search) {
   if (Search.Memo.empty()) return false;
   std::int32_t Ends[6];
   EndsOf(Search.Node, Ends);
@@ -64,7 +118,7 @@ bool Dominated(const TSearch& Search) {
 
 // Keeps the node's ends: over an entry of the same jobs that they dominate, or an empty one, or
 // one picked by the key.
-void Remember(TSearch& Search) {
+void Remember(TSearchState& Search) {
   if (Search.Memo.empty()) return;
   TMemoEntry Entry;
   Entry.Key[0] = Search.Key[0];
@@ -83,7 +137,7 @@ void Remember(TSearch& Search) {
   Search.Memo[Into] = Entry;
 }
 
-void Rekey(TSearch& Search, std::int32_t Job, bool AtBack) {
+void Rekey(TSearchState& Search, std::int32_t Job, bool AtBack) {
   const auto J = static_cast<std::size_t>(Job);
   const std::size_t Side = AtBack ? 2 : 0;
   Search.Key[0] ^= Search.Hash[Side][J];
@@ -91,7 +145,7 @@ void Rekey(TSearch& Search, std::int32_t Job, bool AtBack) {
 }
 
 // Leaves the node on top of the path: frees its job and drops its children.
-void Leave(TSearch& Search) {
+void Leave(TSearchState& Search) {
   const TFrame& Top = Search.Stack.back();
   if (Top.Job >= 0) {
     Free(Search.Plan, Top.Job, Search.Node);
@@ -107,7 +161,7 @@ void Leave(TSearch& Search) {
 // The children of the node on top of the path, at the front or at the back, whichever leaves
 // fewer below the best finish so far (then whichever has the larger bounds in all), by bound up.
 // A child's bound is the machine bounds with the heads and tails of its parent's free jobs.
-void Expand(TSearch& Search) {
+void Expand(TSearchState& Search) {
   const TPlan& Plan = Search.Plan;
   const TNode& Node = Search.Node;
   // The node's own ends, kept apart: a child is fixed on the node for its full bound and freed.
@@ -208,7 +262,7 @@ void Expand(TSearch& Search) {
 
 // Visits a node: the child of the node on top that fixes Job at the back or the front (the
 // whole plan when Job is -1). It stays on the path only when it may lead to a better order.
-void Visit(TSearch& Search, std::int32_t Job, bool AtBack) {
+void Visit(TSearchState& Search, std::int32_t Job, bool AtBack) {
   ++Search.Result.Nodes;
   TFrame Frame;
   std::copy(Search.Node.Front, Search.Node.Front + 3, Frame.Front);
@@ -247,16 +301,21 @@ void Visit(TSearch& Search, std::int32_t Job, bool AtBack) {
 
 }  // namespace
 
+TSearch::TSearch() = default;
+TSearch::~TSearch() = default;
+
 TSearchStatus StartSearch(const TPlan& Plan, const TSearchLimits& Limits, TSearch& Search) {
   const TClock::time_point Start = TClock::now();
-  Search = TSearch{};
-  Search.Plan = Plan;
-  Search.Limits = Limits;
+  Search.Result = TSearchResult{};
+  Search.State = std::make_unique<TSearchState>(Search.Result);
+  TSearchState& State = *Search.State;
+  State.Plan = Plan;
+  State.Limits = Limits;
   TSearchResult& Result = Search.Result;
   if (!Plan.Applies) return Result.Status = TSearchStatus::DoesNotApply;
-  Search.Johnson = MakeJohnson(Plan);
-  Search.Node = RootNode(Plan);
-  Result.RootBound = NodeBound(Plan, Search.Johnson, Search.Node);
+  State.Johnson = MakeJohnson(Plan);
+  State.Node = RootNode(Plan);
+  Result.RootBound = NodeBound(Plan, State.Johnson, State.Node);
   Result.BoundSeconds = SecondsFrom(Start);
   Result.Neh = NehSequence(Plan);
   Result.NehFinish = Makespan(Plan, Result.Neh);
@@ -266,19 +325,19 @@ TSearchStatus StartSearch(const TPlan& Plan, const TSearchLimits& Limits, TSearc
   Result.Finish = Makespan(Plan, Result.Best);
   Result.Bound = Result.RootBound.Best;
   std::mt19937_64 Random(Limits.Seed);
-  for (std::vector<std::uint64_t>& Hash : Search.Hash) {
+  for (std::vector<std::uint64_t>& Hash : State.Hash) {
     Hash.resize(Plan.Count);
     for (std::uint64_t& Value : Hash) Value = Random();
   }
   std::size_t Entries = 4;
   while (Entries < Limits.MemoEntries) Entries *= 2;
-  if (Limits.MemoEntries > 0) Search.Memo.resize(Entries);
+  if (Limits.MemoEntries > 0) State.Memo.resize(Entries);
   Result.Seconds = SecondsFrom(Start);
   if (Result.Finish <= Result.Bound) {
     Result.Bound = Result.Finish;
     return Result.Status = TSearchStatus::Proven;
   }
-  Visit(Search, -1, false);
+  Visit(State, -1, false);
   // A short exact search first: most small plans end there, before greedy takes its share.
   const TSearchStatus Status = StepSearch(Search, Limits.ProbeNodes, Limits.Seconds * Limits.ImproveShare / 4);
   if (Status != TSearchStatus::Searching || !Limits.StartFromNeh) return Status;
@@ -294,26 +353,29 @@ TSearchStatus StartSearch(const TPlan& Plan, const TSearchLimits& Limits, TSearc
     Result.Bound = Result.Finish;
     return Result.Status = TSearchStatus::Proven;
   }
+  // A slice of no node: only the bound again, from the children left below greedy's finish (or the
+  // proof, when greedy's finish leaves none).
   return StepSearch(Search, 0, 0);
 }
 
 TSearchStatus StepSearch(TSearch& Search, std::uint64_t Nodes, double Seconds) {
   TSearchResult& Result = Search.Result;
-  if (Result.Status != TSearchStatus::Searching) return Result.Status;
+  if (Search.State == nullptr || Result.Status != TSearchStatus::Searching) return Result.Status;
+  TSearchState& State = *Search.State;
   const TClock::time_point Start = TClock::now();
   const double Used = Result.Seconds;
   // The slice ends at the search's own deadline when that comes first.
-  const bool WholeTimeEnds = Search.Limits.Seconds - Used <= Seconds;
-  const TClock::time_point Until = After(Start, std::min(Seconds, Search.Limits.Seconds - Used));
+  const bool WholeTimeEnds = State.Limits.Seconds - Used <= Seconds;
+  const TClock::time_point Until = After(Start, std::min(Seconds, State.Limits.Seconds - Used));
   const std::uint64_t SliceEnd = Result.Nodes + std::min(Nodes, UINT64_MAX - Result.Nodes);
   std::uint64_t Looked = 0;
-  while (!Search.Stack.empty()) {
-    TFrame& Top = Search.Stack.back();
+  while (!State.Stack.empty()) {
+    TFrame& Top = State.Stack.back();
     if (Top.Next == Top.ChildEnd) {
-      Leave(Search);
+      Leave(State);
       continue;
     }
-    const TChild Child = Search.Children[Top.Next];
+    const TChild Child = State.Children[Top.Next];
     if (Child.Bound >= Result.Finish) {
       ++Top.Next;
       continue;
@@ -321,20 +383,20 @@ TSearchStatus StepSearch(TSearch& Search, std::uint64_t Nodes, double Seconds) {
     // Only a node about to be visited spends the budget: with nodes left to visit, none is lost.
     // The clock is read every 64 nodes: reading it costs more than a small node.
     const bool OutOfTime = (++Looked & 63) == 0 && TClock::now() >= Until;
-    const bool NodesSpent = Result.Nodes >= Search.Limits.Nodes;
+    const bool NodesSpent = Result.Nodes >= State.Limits.Nodes;
     if (NodesSpent || Result.Nodes >= SliceEnd || OutOfTime) {
       Result.Seconds = Used + SecondsFrom(Start);
       const bool Spent = NodesSpent || (OutOfTime && WholeTimeEnds);
       // What is left is below the children not yet tried: no order beats the least of their bounds.
       std::int64_t Least = Result.Finish;
-      for (const TFrame& Frame : Search.Stack)
-        for (std::size_t I = Frame.Next; I < Frame.ChildEnd; ++I) Least = std::min(Least, Search.Children[I].Bound);
+      for (const TFrame& Frame : State.Stack)
+        for (std::size_t I = Frame.Next; I < Frame.ChildEnd; ++I) Least = std::min(Least, State.Children[I].Bound);
       Result.Bound = std::max(Result.RootBound.Best, Least);
       if (Spent) Result.Status = TSearchStatus::Stopped;
       return Result.Status;
     }
     ++Top.Next;
-    Visit(Search, Child.Job, Top.ChildrenAtBack);
+    Visit(State, Child.Job, Top.ChildrenAtBack);
   }
   Result.Seconds = Used + SecondsFrom(Start);
   Result.Bound = Result.Finish;
@@ -349,3 +411,5 @@ TSearchResult SearchBest(const TPlan& Plan, const TSearchLimits& Limits) {
 }
 
 TSearchResult SearchBest(const PArray& Jobs, const TSearchLimits& Limits) { return SearchBest(MakePlan(Jobs), Limits); }
+
+}  // namespace flowshop

@@ -2,15 +2,15 @@
 // ends of the order, under a time and a node budget, in slices that can be resumed.
 #pragma once
 
-#include <array>
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
+#include "jobs/jobs.h"
 #include "optimum/bounds.h"
 #include "optimum/plan.h"
-#include "run/jobs.h"
+
+namespace flowshop {
 
 enum class TSearchStatus : std::int32_t {
   Searching = 0,     // a slice ended; the search goes on with the next
@@ -54,47 +54,17 @@ struct TSearchResult {
   std::uint64_t Nodes = 0;
 };
 
-// One entry of the table of partial orders seen: which jobs are at the front and at the back (two
-// independent 64-bit hashes of the two sets), and the ends of both on A, B and C.
-struct TMemoEntry {
-  std::uint64_t Key[2] = {0, 0};
-  std::int32_t Ends[6] = {0, 0, 0, 0, 0, 0};
-  bool Used = false;
-};
-
-// A node on the search's path: the ends before its move, the move (Job at the back or the
-// front; -1 for the whole plan), and its children still to try, Children[Next] to
-// Children[ChildEnd - 1], all at the front or all at the back.
-struct TFrame {
-  std::int64_t Front[3] = {0, 0, 0};
-  std::int64_t Back[3] = {0, 0, 0};
-  std::int32_t Job = -1;
-  bool AtBack = false;
-  bool ChildrenAtBack = false;
-  std::size_t ChildBegin = 0;
-  std::size_t Next = 0;
-  std::size_t ChildEnd = 0;
-};
-
-struct TChild {
-  std::int64_t Bound;
-  std::int32_t Job;
-};
-
-// A search in progress: everything it needs to go on with the next slice.
+// A search in progress: what it found so far, and what it needs to go on with the next slice (its
+// path, the children still to try and the table of partial orders seen, search.cpp's own).
+struct TSearchState;
 struct TSearch {
-  TPlan Plan;
-  TSearchLimits Limits;
-  TJohnson Johnson;
-  TNode Node;
-  TSequence FrontJobs;  // the order's first jobs, in order
-  TSequence BackJobs;   // its last jobs, the very last first
-  std::vector<TFrame> Stack;
-  std::vector<TChild> Children;
-  std::array<std::vector<std::uint64_t>, 4> Hash;  // per job: front key 0, front key 1, back key 0, back key 1
-  std::uint64_t Key[2] = {0, 0};
-  std::vector<TMemoEntry> Memo;
   TSearchResult Result;
+  std::unique_ptr<TSearchState> State;
+
+  TSearch();
+  TSearch(const TSearch&) = delete;
+  TSearch& operator=(const TSearch&) = delete;
+  ~TSearch();
 };
 
 // Starts a search of Plan: its bound, NEH's order and iterated greedy. Returns the status; when
@@ -108,3 +78,5 @@ TSearchStatus StepSearch(TSearch& Search, std::uint64_t Nodes, double Seconds);
 // A whole search in one go.
 TSearchResult SearchBest(const TPlan& Plan, const TSearchLimits& Limits);
 TSearchResult SearchBest(const PArray& Jobs, const TSearchLimits& Limits);
+
+}  // namespace flowshop

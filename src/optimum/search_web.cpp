@@ -7,9 +7,8 @@
 // one slice and writes the state into Out; its status 0 says to call it again. FlowshopSearchFree
 // ends a search at any point. Out holds 16 + 2 * Count int32 (see WriteResult).
 // FlowshopOrderFigures(Times, Count, Order, Out) writes the figures of one order.
-// Memory running out in either answers the page (a null handle, a status) and frees all it took:
-// the failure handler of the run, which would write a report to a host these calls do not have,
-// is replaced by one that throws while they work.
+// Memory running out in either (the job lists throw std::bad_alloc) answers the page, a null handle
+// or a status, and frees all it took.
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -17,20 +16,10 @@
 
 #include "optimum/figures.h"
 #include "optimum/search.h"
-#include "run/failure.h"
+
+namespace flowshop {
 
 namespace {
-
-[[noreturn]] void ThrowOutOfMemory(const TFailure&) { throw std::bad_alloc(); }
-
-// While it lives, running out of memory throws std::bad_alloc wherever it happens.
-struct TThrowingFailures {
-  TFailureHandler Before = OnFailure;
-  TThrowingFailures() { OnFailure = ThrowOutOfMemory; }
-  ~TThrowingFailures() { OnFailure = Before; }
-  TThrowingFailures(const TThrowingFailures&) = delete;
-  TThrowingFailures& operator=(const TThrowingFailures&) = delete;
-};
 
 // Out[0] status: 0 searching, 1 proven, 2 stopped by the budget, 3 does not apply, 4 out of
 // memory. Out[1] the best finish, Out[2] the lower bound, Out[3] NEH's finish, Out[4] the plan's
@@ -97,11 +86,14 @@ std::int32_t OrderFiguresInto(const std::int32_t* Times, std::uint32_t Count, co
 }
 
 }  // namespace
+}  // namespace flowshop
+
+// The entry points stay outside the engine's namespace, and use its names.
+using namespace flowshop;
 
 extern "C" {
 
 TWebSearch* FlowshopSearchStart(const std::int32_t* Times, std::uint32_t Count, double Milliseconds, double Nodes) {
-  const TThrowingFailures Throwing;
   try {
     auto Web = std::make_unique<TWebSearch>();
     Web->Count = Count;
@@ -117,7 +109,6 @@ TWebSearch* FlowshopSearchStart(const std::int32_t* Times, std::uint32_t Count, 
 
 std::int32_t FlowshopSearchStep(TWebSearch* Web, std::uint32_t SliceNodes, double SliceMilliseconds,
                                 std::int32_t* Out) {
-  const TThrowingFailures Throwing;
   try {
     StepSearch(Web->Search, SliceNodes, SliceMilliseconds / 1000);
   } catch (const std::bad_alloc&) {
@@ -138,7 +129,6 @@ void FlowshopSearchFree(TWebSearch* Web) { delete Web; }
 // once, or 2 when memory ran out (Out untouched for either).
 std::int32_t FlowshopOrderFigures(const std::int32_t* Times, std::uint32_t Count, const std::int32_t* Order,
                                   double* Out) {
-  const TThrowingFailures Throwing;
   try {
     return OrderFiguresInto(Times, Count, Order, Out);
   } catch (const std::bad_alloc&) {

@@ -1,8 +1,10 @@
 // Drawing the time chart.
 #include "report/chart.h"
 
-#include "run/failure.h"
-#include "schedule/clock.h"
+#include "io/failure.h"
+#include "jobs/clock.h"
+
+namespace flowshop {
 
 namespace {
 
@@ -87,3 +89,5 @@ void PrintChart(TTextOut& Out, const PArray& Ordered, const PArray& EndTimes) {
     Check();
   }
 }
+
+}  // namespace flowshop

@@ -9,6 +9,8 @@
 #include "report/tables.h"
 #include "schedule/schedule.h"
 
+namespace flowshop {
+
 namespace {
 
 PArray Numbered(const std::vector<TJob>& Jobs) {
@@ -98,3 +100,5 @@ TEST(RowCells, HugeTimesWrapInsteadOfOverflowing) {
 }
 
 }  // namespace
+
+}  // namespace flowshop

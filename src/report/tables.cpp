@@ -1,7 +1,9 @@
 // Printing a job list as a table.
 #include "report/tables.h"
 
-#include "run/failure.h"
+#include "io/failure.h"
+
+namespace flowshop {
 
 namespace {
 
@@ -34,3 +36,5 @@ void PrintTable(TTextOut& Out, std::string_view Title, const PArray& List) {
     Check();
   }
 }
+
+}  // namespace flowshop

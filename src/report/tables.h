@@ -3,8 +3,12 @@
 
 #include <string_view>
 
-#include "run/jobs.h"
-#include "run/textout.h"
+#include "io/textout.h"
+#include "jobs/jobs.h"
+
+namespace flowshop {
 
 // Prints jobs 1 to n of List under Title, one checked statement per line.
 void PrintTable(TTextOut& Out, std::string_view Title, const PArray& List);
+
+}  // namespace flowshop

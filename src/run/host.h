@@ -3,8 +3,10 @@
 // host_none.cpp, for the builds that have no such host, keeps nothing.
 #pragma once
 
-#include "run/datafile.h"
-#include "run/jobs.h"
+#include "io/datafile.h"
+#include "jobs/jobs.h"
+
+namespace flowshop {
 
 // The lists of a run, shared as each becomes complete; Jobs before the reading, so that a failed
 // read shows the jobs read so far. A list stays valid until the process ends.
@@ -17,3 +19,5 @@ TJobNote JobNote();
 
 // Ends the run with Status: the host first takes what the run shared, then the process ends.
 [[noreturn]] void EndRun(int Status);
+
+}  // namespace flowshop

@@ -5,11 +5,11 @@
 #include <new>
 #include <vector>
 
+#include "io/failure.h"
+#include "io/platform.h"
+#include "io/textin.h"
 #include "optimum/figures.h"
-#include "run/failure.h"
 #include "run/host.h"
-#include "run/platform.h"
-#include "run/textin.h"
 
 // The host's side, in platform_web.js. Hands the host the run's figures, read from memory at
 // once: the lines, 3 numbers per job read (JobCount), and the plan: the jobs in file order (Jobs),
@@ -18,11 +18,12 @@
 // the invalid number that ended the run, if one did (Token null otherwise). Planned: the run goes
 // on (the end times are just made), and Status means nothing yet.
 extern "C" void HostFigures(std::uint32_t JobCount, const std::uint32_t* Lines, std::uint32_t LineCount,
-                            const TJob* Jobs, const TJob* Ordered, const TJob* Starts, const TJob* Ends,
-                            const double* Totals, std::uint32_t PlanCount, std::uint32_t BadLine,
-                            std::uint32_t BadColumn, const std::uint8_t* Token, std::uint32_t TokenLength,
-                            std::int32_t Status, bool Planned);
+                            const flowshop::TJob* Jobs, const flowshop::TJob* Ordered, const flowshop::TJob* Starts,
+                            const flowshop::TJob* Ends, const double* Totals, std::uint32_t PlanCount,
+                            std::uint32_t BadLine, std::uint32_t BadColumn, const std::uint8_t* Token,
+                            std::uint32_t TokenLength, std::int32_t Status, bool Planned);
 
+namespace flowshop {
 namespace {
 
 // What the run shared, handed over when the run ends.
@@ -63,13 +64,9 @@ TPlanState PlanState = TPlanState::NotYet;
 TFigures PlanFigures;
 double PlanTotals[TotalCount];
 
-[[noreturn]] void ThrowOutOfMemory(const TFailure&) { throw std::bad_alloc(); }
-
 void MakePlanFigures() {
   const PArray* Ordered = Shared[static_cast<int>(TRunList::Ordered)];
   if (PlanState != TPlanState::NotYet || Ordered == nullptr) return;
-  const TFailureHandler RunsHandler = OnFailure;
-  OnFailure = ThrowOutOfMemory;
   try {
     OrderFigures(*Ordered, PlanFigures);
     WriteTotals(PlanFigures, PlanTotals);
@@ -77,7 +74,6 @@ void MakePlanFigures() {
   } catch (const std::bad_alloc&) {
     PlanState = TPlanState::OutOfMemory;
   }
-  OnFailure = RunsHandler;
 }
 
 void HandFigures(std::int32_t Status, bool Planned) {
@@ -108,3 +104,5 @@ void EndRun(int Status) {
   HandFigures(Status, false);
   EndProcess(Status);
 }
+
+}  // namespace flowshop

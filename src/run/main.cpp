@@ -1,5 +1,4 @@
 // The entry point: the command line is ignored.
-#include "run/host.h"
 #include "run/run.h"
 
-int main() { EndRun(Run()); }
+int main() { flowshop::Run(); }

@@ -1,6 +1,8 @@
 // Ordering the jobs and timing their work.
 #include "schedule/schedule.h"
 
+namespace flowshop {
+
 void OrderJobs(const PArray& Jobs, PArray& Ordered) {
   const std::size_t N = High(Jobs);
   SetLength(Ordered, 0);
@@ -37,3 +39,5 @@ void BuildEndTimes(const PArray& Ordered, PArray& EndTimes) {
     End.C = Add(Before.C < End.B ? End.B : Before.C, Job.C);
   }
 }
+
+}  // namespace flowshop

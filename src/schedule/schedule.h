@@ -4,8 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "run/jobs.h"
-#include "schedule/clock.h"
+#include "jobs/clock.h"
+#include "jobs/jobs.h"
+
+namespace flowshop {
 
 inline std::int32_t Min(std::int32_t A, std::int32_t B) { return B > A ? A : B; }
 
@@ -19,8 +21,12 @@ inline void Swap(std::size_t I, std::size_t J, PArray& List) {
 }
 
 // Copies Jobs into Ordered and orders it by non-increasing key with the plain exchange method,
-// which decides the order of equal keys.
+// which decides the order of equal keys. Throws std::bad_alloc when Ordered cannot grow: the run
+// reports it.
 void OrderJobs(const PArray& Jobs, PArray& Ordered);
 
-// The end moments on A, B and C of each job of Ordered, in the same positions.
+// The end moments on A, B and C of each job of Ordered, in the same positions. Throws
+// std::bad_alloc as OrderJobs does.
 void BuildEndTimes(const PArray& Ordered, PArray& EndTimes);
+
+}  // namespace flowshop

@@ -1,4 +1,4 @@
-// The clock's wrap-around arithmetic, ordering (ties included) and end times of job sets.
+// Ordering (ties included) and end times of job sets.
 #include "schedule/schedule.h"
 
 #include <gtest/gtest.h>
@@ -9,28 +9,10 @@
 #include "failing_new.h"
 #include "job_list.h"
 #include "memory_io.h"
-#include "schedule/clock.h"
+
+namespace flowshop {
 
 namespace {
-
-// Sums and differences wrap around in 32 bits, in both directions, as two's complement does.
-TEST(Clock, AddAndSubWrapAround) {
-  constexpr std::int32_t Most = 2147483647;
-  constexpr std::int32_t Least = -Most - 1;
-  struct {
-    std::int32_t Left;
-    std::int32_t Right;
-    std::int32_t Sum;
-    std::int32_t Difference;
-  } const Cases[] = {
-      {5, 3, 8, 2},        {3, 5, 8, -2},        {Most, 1, Least, Most - 1}, {Least, 1, Least + 1, Most},
-      {Most, Most, -2, 0}, {Least, Least, 0, 0}, {-1, Least, Most, Most},    {0, Least, Least, Least},
-  };
-  for (const auto& Case : Cases) {
-    EXPECT_EQ(Add(Case.Left, Case.Right), Case.Sum) << Case.Left << " + " << Case.Right;
-    EXPECT_EQ(Sub(Case.Left, Case.Right), Case.Difference) << Case.Left << " - " << Case.Right;
-  }
-}
 
 std::vector<std::int32_t> NumbersOf(const PArray& List) {
   std::vector<std::int32_t> Numbers;
@@ -113,22 +95,18 @@ TEST(BuildEndTimes, Table) {
 }
 
 // Fails each allocation of Step in turn, up to the first count that Step no longer reaches: every
-// failure must end the run as out of memory. Returns how many allocations failed so.
+// failure must come out as std::bad_alloc (the run turns it into its report), leaving Into a job
+// list with its element 0. Returns how many allocations failed so.
 std::size_t FailEachAllocation(const char* Name, void (*Step)(const PArray& From, PArray& Into)) {
-  const TThrowingFailures Failures;
   const PArray Jobs = ListOf({{3, 6, 2}, {5, 2, 4}, {1, 2, 7}});
   for (std::size_t Count = 1;; ++Count) {
     PArray Into;
     FailAllocation(Count);
     try {
       Step(Jobs, Into);
-    } catch (const TRunFailure& Failure) {
+    } catch (const std::bad_alloc&) {
       AllocationStillArmed();
-      char Text[256];
-      const std::size_t Length = FormatReport(Failure.Failure, "flowshop", Text, sizeof Text);
-      const std::string Report(Text, Length);
-      EXPECT_EQ(Report.substr(Report.find('\n') + 1), "Out of memory.\r\n") << Name << ", allocation " << Count;
-      EXPECT_STREQ(Failure.Failure.Name, "EOutOfMemory") << Name << ", allocation " << Count;
+      EXPECT_EQ(Into.Items.size(), 1u) << Name << ", allocation " << Count << ": the list lost its element 0";
       continue;
     }
     if (AllocationStillArmed()) return Count - 1;
@@ -137,12 +115,14 @@ std::size_t FailEachAllocation(const char* Name, void (*Step)(const PArray& From
   }
 }
 
-TEST(OrderJobs, OutOfMemoryEndsTheRun) {
+TEST(OrderJobs, OutOfMemoryThrowsBadAlloc) {
   EXPECT_GE(FailEachAllocation("ordering", OrderJobs), 1u) << "ordering allocated nothing to fail";
 }
 
-TEST(BuildEndTimes, OutOfMemoryEndsTheRun) {
+TEST(BuildEndTimes, OutOfMemoryThrowsBadAlloc) {
   EXPECT_GE(FailEachAllocation("end times", BuildEndTimes), 1u) << "building the end times allocated nothing to fail";
 }
 
 }  // namespace
+
+}  // namespace flowshop

@@ -80,7 +80,11 @@ class CaseFolder:
         return found
 
     def expected_problems(self, where: str) -> List[str]:
-        update = f"write it from a run with: {update_command(self.name)} (then read git diff)"
+        # git diff shows a new folder only once git knows of it: git add -N does that, and nothing else.
+        update = (
+            f"write it from a run with: {update_command(self.name)} "
+            f"(then read it: git add -N {self.path.relative_to(CASES.parent.parent.parent)}; git diff)"
+        )
         found = []
         for name in ("stdout", "status"):
             if not (self.path / name).is_file():

@@ -109,9 +109,11 @@ class Checker:
         err = self.normal_stderr(outcome.err, self.context.module(exe).encode())
         if err:
             (folder / "stderr").write_bytes(err)
-        elif (folder / "stderr").exists():
-            (folder / "stderr").unlink()
-        print(f"updated {folder}: stdout {len(outcome.out)} bytes, stderr {len(err)} bytes, status {outcome.status}")
+            wrote = f", stderr ({len(err)} bytes)"
+        else:
+            (folder / "stderr").unlink(missing_ok=True)  # no stderr file stands for an empty one
+            wrote = "; no stderr file, since the run wrote nothing there"
+        print(f"updated {folder}: stdout ({len(outcome.out)} bytes), status ({outcome.status}){wrote}")
 
     def record(self) -> None:
         if self.context.state is None:
@@ -119,4 +121,7 @@ class Checker:
         folder = self.context.state / "places"
         folder.mkdir(parents=True, exist_ok=True)
         record = {"build": build_of(self.context.exe, self.context.platform), "places": self._places}
-        (folder / f"{self.name}.json").write_text(json.dumps(record, indent=1) + "\n")
+        # Written whole or not at all: a row that ctest ends at its timeout leaves no half record.
+        part = folder / f"{self.name}.json.part"
+        part.write_text(json.dumps(record, indent=1) + "\n")
+        part.replace(folder / f"{self.name}.json")

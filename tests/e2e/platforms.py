@@ -33,6 +33,9 @@ NOT_WINDOWS = "the handles are Windows objects, made only for the Windows build"
 # Traits of a run besides its platform, for a row's skip keys.
 TRAITS = ("sanitize", "root")
 
+# The repository's top folder: each preset builds into build/PRESET/.
+TOP = Path(__file__).resolve().parent.parent.parent
+
 
 class Native:
     """The build machine's own Linux executable, run directly."""
@@ -49,6 +52,14 @@ class Native:
     companions: tuple = ()
     # How a console shows the report's bytes.
     console_encoding = "utf-8"
+    # The preset that builds this platform's executable and the executable's file name in its
+    # build folder: what `runner.py run` starts when no --exe is given (no preset: --exe is needed).
+    preset: Optional[str] = "test"
+    executable = "flowshop"
+
+    def default_exe(self) -> Optional[Path]:
+        """The executable `runner.py run` starts when no --exe names one, or None."""
+        return TOP / "build" / self.preset / self.executable if self.preset else None
 
     def module(self, exe: Path) -> str:
         """The name the report gives the executable."""
@@ -86,6 +97,8 @@ class Qemu(Native):
 
     name = "qemu"
     slowness = 4
+    # A preset for each architecture (build/ARCH/flowshop): --exe says which.
+    preset = None
 
 
 class Wine(Native):
@@ -105,12 +118,15 @@ class Wine(Native):
     slowness = 4
     # A Windows console shows the OEM code page (850 or 437: the same for the letters used here).
     console_encoding = "cp850"
+    preset = "windows"
+    executable = "flowshop.exe"
 
     def check(self, launcher: Optional[Path]) -> None:
         if launcher is None:
             raise SystemExit("wine needs --launcher (launch_win32.exe)")
 
     def command(self, emulator: List[str], exe: Path, launcher: Optional[Path], closed: Optional[str]) -> List[str]:
+        emulator = emulator or ["wine"]
         if closed is None:
             return [*emulator, str(exe)]
         # Under wine a closed descriptor is not a missing handle: the launcher starts the tool
@@ -134,6 +150,8 @@ class Node(Native):
         "win32": NOT_WINDOWS,
     }
     companions = ("site/engine.js",)
+    preset = "web"
+    executable = "flowshop.mjs"
     # Each start loads node and compiles the engine: rows of many starts take about twice as long.
     slowness = 2
 

@@ -5,8 +5,8 @@ the declaration names the needs it adds to the row's (platforms.NEEDS), the row 
 and its run method; a procedure with parameters also has a problem method, which says what is
 wrong with them in a row. The table rejects a row that sets a field its procedure does not
 honour, or whose parameters its procedure refuses. A row without a procedure runs as OneStart,
-which honours every field. The procedures themselves live in procedures_*.py, each file loaded by
-the table.
+which honours every field. The procedures themselves live in procedures_*.py: the table finds and
+loads every such file, a new one too, so a procedure needs no line anywhere else.
 """
 
 import errno
@@ -59,6 +59,12 @@ def procedure(needs=(), honours=()):
             raise SystemExit(f"procedure {cls.__name__}: {', '.join(unknown)} is no need or row field")
         if not callable(getattr(cls, "run", None)):
             raise SystemExit(f"procedure {cls.__name__} has no run method")
+        if cls.__name__ in REGISTRY:
+            # The table knows a procedure by its class name: a second of that name would replace the first.
+            raise SystemExit(
+                f"procedure {cls.__name__} is declared twice: in {REGISTRY[cls.__name__].__module__}.py and "
+                f"{cls.__module__}.py"
+            )
         if not hasattr(cls, "problem"):
             cls.problem = no_problem
         cls = dataclass(frozen=True)(cls)

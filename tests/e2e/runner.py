@@ -11,10 +11,13 @@ Platforms (platforms.py): native; qemu (a Linux cross build under its emulator);
 build, with launch_win32.exe for a missing standard handle); node (the web build's command line,
 flowshop.mjs with site/engine.js beside it, run as node EXE). A row may name another build of the
 tool, a variant (the web build with its memory capped): --variant gives its path.
-run's platform is native unless given, its executable build/test/flowshop (the test preset's).
+run's platform is native unless given; its executable, unless given, is the one its platform's
+preset builds: build/test/flowshop natively, build/windows/flowshop.exe under wine,
+build/web/flowshop.mjs under node (a cross build has a preset per architecture: give --exe).
 --keep leaves the row's scratch folder and prints its path. --update writes a case folder's
-expected stdout, stderr and status from the run: for a new folder that holds only its data.txt,
-or after a deliberate change of output (git diff shows what changed). --state is the folder where
+expected stdout and status from the run, and its stderr if the run wrote any (else it removes
+it): for a new folder that holds only its data.txt, or after a deliberate change of output (git
+diff shows what changed; git add -N a new folder first). --state is the folder where
 the rows record the places their failures reported, for the places command (ctest gives
 build/test/tests/e2e-state); without it nothing is recorded.
 Exit status: 0 passed, 1 failed, 77 skipped (the reason is printed).
@@ -45,8 +48,6 @@ from table import load_rows, procedure_of, shared_cases, skip_reason, timeout_of
 from watching import Failed  # noqa: E402
 
 SKIP = 77
-# The test preset's executable: run's default on the native platform.
-TEST_BUILD = Path(__file__).resolve().parent.parent.parent / "build" / "test" / "flowshop"
 
 
 def run_row(context: Context, row: Run, keep: bool) -> int:
@@ -103,7 +104,7 @@ def arguments(argv: List[str]) -> argparse.Namespace:
     listing.add_argument("--sanitize", action="store_true")
     running = commands.add_parser("run")
     running.add_argument("--platform", choices=PLATFORMS, default="native")
-    running.add_argument("--exe", type=Path, help="the executable (native: build/test/flowshop)")
+    running.add_argument("--exe", type=Path, help="the executable (by default the platform preset's build)")
     running.add_argument("--state", type=Path, help="where the places of failures are recorded")
     running.add_argument("--launcher", type=Path)
     running.add_argument("--sanitize", action="store_true")
@@ -137,15 +138,20 @@ def main(argv: List[str]) -> int:
     if args.command == "places":
         return check_places(args.state, args.exe, platform, [row.name for row in rows])
     exe = args.exe
-    if exe is None and args.command == "run" and platform.name == "native":
-        exe = TEST_BUILD
-    if exe is None or not exe.is_file():
-        raise SystemExit(f"no executable {exe or ''}: build it (cmake --workflow --preset test) or give --exe")
+    if exe is None and args.command == "run":
+        exe = platform.default_exe()
+    if exe is None:
+        raise SystemExit(f"platform {args.platform} names no default executable: give --exe")
+    if not exe.is_file():
+        if args.exe is not None:
+            raise SystemExit(f"no executable {exe} (--exe)")
+        raise SystemExit(f"no executable {exe}: build it (cmake --workflow --preset {platform.preset}) or give --exe")
     context = Context(
         platform=platform,
         exe=exe.resolve(),
         emulator=emulator,
-        launcher=getattr(args, "launcher", None),
+        # Resolved: the tool starts in a scratch folder, where a relative path would name nothing.
+        launcher=args.launcher.resolve() if getattr(args, "launcher", None) else None,
         state=getattr(args, "state", None),
         sanitize=getattr(args, "sanitize", False),
         variants=dict(variant.split("=", 1) for variant in getattr(args, "variant", [])),

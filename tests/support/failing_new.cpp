@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <new>
 
+namespace flowshop {
 namespace {
 
 // 0 while disarmed. Only the test's own thread arms it, and only around calls it makes itself.
@@ -20,8 +21,10 @@ bool AllocationStillArmed() {
   return Armed;
 }
 
+}  // namespace flowshop
+
 void* operator new(std::size_t Size) {
-  if (Countdown != 0 && --Countdown == 0) throw std::bad_alloc();
+  if (flowshop::Countdown != 0 && --flowshop::Countdown == 0) throw std::bad_alloc();
   // malloc and free on both sides, so that a sanitizer sees matching pairs.
   if (void* Memory = std::malloc(Size == 0 ? 1 : Size)) return Memory;
   throw std::bad_alloc();

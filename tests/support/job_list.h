@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "run/jobs.h"
+#include "jobs/jobs.h"
+
+namespace flowshop {
 
 // Times of one job, numbered by position when a list is made of them.
 struct TTimes {
@@ -22,3 +24,5 @@ inline PArray ListOf(const std::vector<TTimes>& Given) {
   }
   return List;
 }
+
+}  // namespace flowshop

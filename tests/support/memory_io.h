@@ -7,9 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "run/failure.h"
-#include "run/textin.h"
-#include "run/textout.h"
+#include "io/failure.h"
+#include "io/textin.h"
+#include "io/textout.h"
+
+namespace flowshop {
 
 // Collects written bytes and the size of every hand-over; can fail once FailAt bytes are in.
 struct TMemorySink {
@@ -80,3 +82,5 @@ struct TThrowingFailures {
   TThrowingFailures(const TThrowingFailures&) = delete;
   TThrowingFailures& operator=(const TThrowingFailures&) = delete;
 };
+
+}  // namespace flowshop

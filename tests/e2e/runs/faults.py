@@ -1,11 +1,10 @@
 """Faults at every statement: each write of a console run, each of the data file's own calls, the
-codes of a full descriptor table and of an output open the wrong way, what the wait for Enter
-leaves of standard input, the executable's name in the report, and standard handles that another
-program left non-blocking."""
+code of a full descriptor table, what the wait for Enter leaves of standard input, the
+executable's name in the report, and standard handles that another program left non-blocking."""
 
 from procedures_data import DataFileFault, Renamed
 from procedures_output import NextReader, NonBlocking, WriteSweep
-from rows import BLOCK, EXAMPLE, Case, HandOver, Limit, NoFile, Report, Run, Unseen, Whole, fails_before_output
+from rows import BLOCK, EXAMPLE, Case, Limit, NoFile, Report, Run, Whole, fails_before_output
 
 # Its second read starts inside a line: a read within a record.
 LONG = "long-schedule-101-jobs"
@@ -69,15 +68,6 @@ RUNS = [
             "sanitize": "the dynamic loader needs a descriptor of its own for the sanitizer's library",
             "node": "node needs descriptors of its own before the tool starts",
         },
-    ),
-    # Standard output open for reading only: the first hand-over fails with EBADF's code.
-    Run(
-        "stdout-read-only",
-        stdout="read-only",
-        status=1,
-        out=Unseen("standard output is open for reading only"),
-        report=Report("EInOutError", "I/O error 6."),
-        label=HandOver(1),
     ),
     # The wait for Enter reads one block of a file: the next reader gets the rest.
     Run("wait-for-enter-takes-one-block", stdin=TYPED, procedure=NextReader(BLOCK)),

@@ -1,4 +1,6 @@
-"""Standard handles closed, open the wrong way, full, or a pipe whose reader is gone."""
+"""Standard handles as the tool finds them when it starts, and nothing else changed (stdin= and
+stdout= alone, no procedure, no limit): closed, open the wrong way, full, or a pipe whose reader
+is gone."""
 
 from rows import At, HandOver, Report, Run, Unseen, Whole
 
@@ -31,6 +33,15 @@ RUNS = [
         out=Unseen("there is no standard output"),
         report=Report("EInOutError", "I/O error 105."),
         label=At(0),
+    ),
+    # Standard output open for reading only: the first hand-over fails with EBADF's code.
+    Run(
+        "stdout-read-only",
+        stdout="read-only",
+        status=1,
+        out=Unseen("standard output is open for reading only"),
+        report=Report("EInOutError", "I/O error 6."),
+        label=HandOver(1),
     ),
     # The first block's hand-over fails; the system's code for a full disk is reported.
     Run(

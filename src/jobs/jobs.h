@@ -1,9 +1,11 @@
-// The job record and the job lists of a run.
+// The job record and the job lists that every part of the tool shares.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+namespace flowshop {
 
 // One job: its times on machines A, B and C and its number. End-time lists reuse the record
 // for the moments at which the work on each machine ends.
@@ -20,7 +22,7 @@ struct TJob {
 struct PArray {
   std::vector<TJob> Items;
 
-  PArray();  // running out of memory for element 0 ends the run
+  PArray();  // throws std::bad_alloc when there is no memory for element 0
   PArray(const PArray&) = default;
   PArray& operator=(const PArray&) = default;
   ~PArray() = default;
@@ -33,8 +35,11 @@ struct PArray {
 inline std::size_t High(const PArray& List) { return List.Items.size() - 1; }
 
 // Gives List Count elements, element 0 included, which always stays (a Count of 0 keeps it
-// alone); new ones are all zeros. Running out of memory ends the run.
+// alone); new ones are all zeros. Throws std::bad_alloc when memory runs out, List unchanged:
+// the run decides what that means (the console tool ends with its out-of-memory report).
 void SetLength(PArray& List, std::size_t Count);
 
-// Appends one all-zero element and returns it. Running out of memory ends the run.
+// Appends one all-zero element and returns it. Throws std::bad_alloc as SetLength does.
 TJob& Append(PArray& List);
+
+}  // namespace flowshop

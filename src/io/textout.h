@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace flowshop {
+
 // Where the bytes go. Open tells whether the destination is a console; both return 0 or a code.
 struct TSink {
   std::int32_t (*Open)(void* Context, bool& IsConsole);
@@ -61,3 +63,5 @@ inline void EndStatement(TTextOut& Out) {
 // Count statements of one character each. Stops after the statement whose hand-over failed,
 // so that the check after it sees the failure.
 void WriteRun(TTextOut& Out, char Char, std::uint32_t Count);
+
+}  // namespace flowshop

@@ -1,6 +1,6 @@
 // The operating-system services of a run compiled to WebAssembly: a host (the page's worker, or
 // node) holds the files and streams; platform_web.js passes the calls on to it.
-#include "run/platform.h"
+#include "io/platform.h"
 
 // The host's side, in platform_web.js. A code is 0 or the tool's code for the failure.
 extern "C" {
@@ -13,6 +13,8 @@ std::int32_t HostWrite(std::int32_t Handle, const std::uint8_t* Bytes, std::uint
 // Unwinds the whole run back into the host with the exit status: it never returns.
 void HostEnd(std::int32_t Status);
 }
+
+namespace flowshop {
 
 namespace {
 
@@ -67,3 +69,5 @@ void EndProcess(int Status) {
   HostEnd(Status);
   __builtin_unreachable();
 }
+
+}  // namespace flowshop

@@ -4,7 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "run/platform.h"
+#include "io/platform.h"
+
+namespace flowshop {
 
 // Where the bytes come from. Read delivers up to Size bytes (Got 0 is the end of data);
 // Read and Close return 0 or a code.
@@ -83,3 +85,5 @@ void SkipLine(TTextIn& In);
 // hexadecimal prefix ($, x, X, 0x, 0X) and at most 8 significant hex digits taken as two's
 // complement. Returns false for anything else.
 bool ParseInteger(const std::uint8_t* Token, std::size_t Length, std::int32_t& Value);
+
+}  // namespace flowshop

@@ -1,6 +1,6 @@
 // The POSIX services: whole writes despite interruptions, waits on handles left non-blocking, and
 // the error codes of opening.
-#include "run/platform.h"
+#include "io/platform.h"
 
 #include <gtest/gtest.h>
 
@@ -19,20 +19,25 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+namespace flowshop {
+
 // What the writes of the code under test returned: the test executable is linked with
 // --wrap=write, so their every write() passes through __wrap_write.
 std::atomic<int> WritesInterrupted{0};
 std::atomic<int> WritesCutShort{0};
 
+}  // namespace flowshop
+
 extern "C" ssize_t __real_write(int Fd, const void* Bytes, std::size_t Size);  // NOLINT: the linker's name
 
 extern "C" ssize_t __wrap_write(int Fd, const void* Bytes, std::size_t Size) {  // NOLINT: the linker's name
   const ssize_t Count = __real_write(Fd, Bytes, Size);
-  if (Count == -1 && errno == EINTR) ++WritesInterrupted;
-  if (Count >= 0 && static_cast<std::size_t>(Count) < Size) ++WritesCutShort;
+  if (Count == -1 && errno == EINTR) ++flowshop::WritesInterrupted;
+  if (Count >= 0 && static_cast<std::size_t>(Count) < Size) ++flowshop::WritesCutShort;
   return Count;
 }
 
+namespace flowshop {
 namespace {
 
 std::atomic<int> Alarms{0};
@@ -183,3 +188,5 @@ TEST(ReadBlock, EmptyNonBlockingInputWaitsForBytes) {
 }
 
 }  // namespace
+
+}  // namespace flowshop

@@ -1,9 +1,11 @@
 // Reading text records: opening, blocks, tokens and lines.
-#include "run/textin.h"
+#include "io/textin.h"
 
 #include <cstring>
 
-#include "run/iocode.h"
+#include "io/iocode.h"
+
+namespace flowshop {
 
 namespace {
 
@@ -178,3 +180,5 @@ bool ParseInteger(const std::uint8_t* Token, std::size_t Length, std::int32_t& V
   Value = static_cast<std::int32_t>(Negative ? 0u - Magnitude : Magnitude);
   return true;
 }
+
+}  // namespace flowshop

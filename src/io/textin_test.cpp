@@ -1,13 +1,15 @@
 // The token and line rules of the reader, driven from memory.
-#include "run/textin.h"
+#include "io/textin.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "io/datafile.h"
 #include "memory_io.h"
-#include "run/datafile.h"
+
+namespace flowshop {
 
 namespace {
 
@@ -400,3 +402,5 @@ TEST(TextIn, ClosingTwiceStoresNotOpen) {
 }
 
 }  // namespace
+
+}  // namespace flowshop

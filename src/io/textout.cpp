@@ -1,10 +1,12 @@
 // The output text record and the standard-output destination.
-#include "run/textout.h"
+#include "io/textout.h"
 
 #include <cstring>
 
-#include "run/iocode.h"
-#include "run/platform.h"
+#include "io/iocode.h"
+#include "io/platform.h"
+
+namespace flowshop {
 
 namespace {
 
@@ -89,3 +91,5 @@ void WriteRun(TTextOut& Out, char Char, std::uint32_t Count) {
     if (Out.Fill == OutputBufferSize && !FlushOutput(Out)) return;
   }
 }
+
+}  // namespace flowshop

@@ -1,5 +1,5 @@
 // The output buffer: 128-byte hand-overs to files, a hand-over per statement on a console.
-#include "run/textout.h"
+#include "io/textout.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "memory_io.h"
+
+namespace flowshop {
 
 namespace {
 
@@ -126,3 +128,5 @@ TEST(TextOut, UnusableOutputStores105AndIsTriedAgain) {
 }
 
 }  // namespace
+
+}  // namespace flowshop

@@ -4,7 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "run/iocode.h"
+#include "io/iocode.h"
+
+namespace flowshop {
 
 // A failure that ends the run: its name, its I/O code (0 when out of memory) and the place
 // of the failing statement as an offset into the executable.
@@ -37,3 +39,5 @@ void WriteReport(const TFailure& Failure);
 
 // The standard handler: WriteReport, then the process ends with status 1.
 [[noreturn]] void ReportAndExit(const TFailure& Failure);
+
+}  // namespace flowshop

@@ -2,7 +2,9 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
-#include "run/platform.h"
+#include "io/platform.h"
+
+namespace flowshop {
 
 namespace {
 
@@ -83,3 +85,5 @@ std::uintptr_t LoadAddress() { return reinterpret_cast<std::uintptr_t>(GetModule
 void ToConsoleCodePage(char* Text, std::size_t Size) { CharToOemBuffA(Text, Text, static_cast<DWORD>(Size)); }
 
 void EndProcess(int Status) { ExitProcess(static_cast<UINT>(Status)); }
+
+}  // namespace flowshop

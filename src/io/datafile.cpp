@@ -1,8 +1,10 @@
 // Filling the job list from the data file, each statement checked.
-#include "run/datafile.h"
+#include "io/datafile.h"
 
-#include "run/failure.h"
-#include "run/iocode.h"
+#include "io/failure.h"
+#include "io/iocode.h"
+
+namespace flowshop {
 
 void ReadJobs(TTextIn& In, PArray& Jobs, TJobNote Note) {
   SetLength(Jobs, 0);
@@ -32,3 +34,5 @@ void ReadDataFile(PArray& Jobs, TJobNote Note) {
   CloseText(Data);
   Check();
 }
+
+}  // namespace flowshop

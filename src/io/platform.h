@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "run/iocode.h"
+#include "io/iocode.h"
+
+namespace flowshop {
 
 // A system handle: a file descriptor on POSIX, a HANDLE on Windows.
 using THandle = std::intptr_t;
@@ -54,3 +56,5 @@ void ToConsoleCodePage(char* Text, std::size_t Size);
 
 // Ends the process with Status.
 [[noreturn]] void EndProcess(int Status);
+
+}  // namespace flowshop

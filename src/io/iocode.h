@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace flowshop {
+
 // Codes of the text layer itself; the system's own codes arrive already translated.
 inline constexpr std::int32_t CodeNotOpen = 103;
 inline constexpr std::int32_t CodeNoInput = 104;
@@ -14,3 +16,5 @@ inline constexpr std::int32_t CodeBadNumber = 106;
 inline std::int32_t PendingIoCode = 0;
 
 inline void StoreCode(std::int32_t Code) { PendingIoCode = Code; }
+
+}  // namespace flowshop

@@ -1,11 +1,13 @@
 // The check after each statement and the failure report.
-#include "run/failure.h"
+#include "io/failure.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "run/platform.h"
-#include "run/textout.h"
+#include "io/platform.h"
+#include "io/textout.h"
+
+namespace flowshop {
 
 TFailureHandler OnFailure = ReportAndExit;
 
@@ -77,3 +79,5 @@ void ReportAndExit(const TFailure& Failure) {
   WriteReport(Failure);
   EndProcess(1);
 }
+
+}  // namespace flowshop

@@ -9,9 +9,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "run/platform.h"
+#include "io/platform.h"
 
 extern "C" const char __executable_start[];  // NOLINT: defined by the linker
+
+namespace flowshop {
 
 namespace {
 
@@ -141,3 +143,5 @@ std::uintptr_t LoadAddress() { return reinterpret_cast<std::uintptr_t>(__executa
 void ToConsoleCodePage(char* /*Text*/, std::size_t /*Size*/) {}
 
 void EndProcess(int Status) { std::_Exit(Status); }
+
+}  // namespace flowshop

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace flowshop {
+
 inline std::int32_t Add(std::int32_t Left, std::int32_t Right) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(Left) + static_cast<std::uint32_t>(Right));
 }
@@ -11,3 +13,5 @@ inline std::int32_t Add(std::int32_t Left, std::int32_t Right) {
 inline std::int32_t Sub(std::int32_t Left, std::int32_t Right) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(Left) - static_cast<std::uint32_t>(Right));
 }
+
+}  // namespace flowshop

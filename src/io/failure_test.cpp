@@ -1,5 +1,5 @@
 // The failure report text and the places of failing statements.
-#include "run/failure.h"
+#include "io/failure.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,8 @@
 #include <string>
 
 #include "memory_io.h"
+
+namespace flowshop {
 
 namespace {
 
@@ -86,3 +88,5 @@ TEST(FailureHandler, ReturningEndsTheProcess) {
 }
 
 }  // namespace
+
+}  // namespace flowshop
