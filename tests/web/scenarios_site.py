@@ -139,11 +139,9 @@ def first_load(page):
     with server(page.site) as address:
         page.open(address)
         first = page.script("return window.firstResult")
-        expect(
-            "fetched for the first result",
-            sorted(set(first["fetched"])),
-            ["/icon.svg", "/page.js", "/run-worker.js", "/style.css"],
-        )
+        # The page's icon comes when the browser gets to it, before the result or after.
+        fetched = set(first["fetched"]) - {"/icon.svg"}
+        expect("fetched for the first result", sorted(fetched), ["/page.js", "/run-worker.js", "/style.css"])
         expect("installing before the first result", first["installing"], False)
         page.wait_for("the search's end", lambda: page.element("verdict").get_attribute("data-state") == "proven")
         fetched = page.script(
