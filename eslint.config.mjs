@@ -78,6 +78,7 @@ export default [
         HEAP32: 'readonly',
         HEAPU32: 'readonly',
         HEAPU8: 'readonly',
+        HEAPF64: 'readonly',
         UTF8ToString: 'readonly',
       },
     },

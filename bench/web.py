@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Measures the browser build (not a test): the page's size; in headless chromium, the time from
+"""Measures the browser build (not a test): the page's size, and over HTTP what is served before the
+example's first result, gzipped; in headless chromium, the time from
 loading the page to the example's output shown, from Run and from the last key of an edit to the
 example's summary and chart shown, and for 3000 jobs from Run to the summary and to the chart's
 first screen; for 3000 and 10,000 jobs with times 1 to 9 and 1 to 999, over HTTP, the longest task
@@ -16,6 +17,7 @@ the longest task on the page's thread.
 Usage: bench/web.py [RUNS]   (medians of RUNS runs, 10 by default; builds the web and release presets)
        bench/web.py freezes  (only the longest tasks of large plans; builds the web preset)
        bench/web.py sheets   (only a CSV of 10,000 named jobs opened and run; builds the web preset)
+       bench/web.py size     (only the site's size and what is served before the first result)
 """
 import glob
 import gzip
@@ -41,6 +43,72 @@ def build(presets=("web", "release")):
         subprocess.run(["cmake", "--build", "--preset", preset, "-j2"], cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
 
 
+def packed_size(path):
+    with open(path, "rb") as file:
+        return len(gzip.compress(file.read(), 9, mtime=0))
+
+
+# Before the page's own scripts: the moment the example's first result (its summary) is shown, as
+# the epoch's milliseconds.
+WATCH_FIRST_RESULT = """
+document.addEventListener('DOMContentLoaded', () => {
+  const makespan = document.getElementById('makespan');
+  const seen = new MutationObserver(() => {
+    if (!makespan.textContent) return;
+    seen.disconnect();
+    window.firstResult = performance.timeOrigin + performance.now();
+  });
+  seen.observe(makespan, {childList: true, characterData: true, subtree: true});
+});
+"""
+
+
+def first_load(runs=3):
+    """The files served before the example's first result, over HTTP, each counted gzipped: the
+    page's thread and the run's worker load what the result needs (the service worker and the
+    search come after it)."""
+    import http.server
+    import threading
+
+    import driver
+
+    served = []
+
+    class Handler(http.server.SimpleHTTPRequestHandler):
+        def __init__(self, *arguments, **keywords):
+            super().__init__(*arguments, directory=SITE, **keywords)
+
+        def log_message(self, *arguments):
+            served.append((time.time() * 1000, self.path.split("?")[0]))
+
+    counted = []
+    for _ in range(runs):
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        thread = threading.Thread(target=server.serve_forever, daemon=True)
+        thread.start()
+        served.clear()
+        with tempfile.TemporaryDirectory() as work:
+            page = driver.Page(SITE, os.path.join(ROOT, "tests", "e2e", "cases"), work, work, ready=False)
+            try:
+                page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH_FIRST_RESULT})
+                page.open(f"http://127.0.0.1:{server.server_address[1]}/")
+                first = page.script("return window.firstResult")
+                # The files asked for after it, for the table below.
+                page.wait_for("the search", lambda: page.element("verdict").get_attribute("data-state") == "proven")
+            finally:
+                page.close()
+        server.shutdown()
+        named = [(at, "index.html" if path == "/" else path.lstrip("/")) for at, path in served]
+        names = sorted({name for at, name in named if at <= first})
+        later = sorted({name for at, name in named if at > first} - set(names))
+        counted.append((sum(packed_size(os.path.join(SITE, name)) for name in names), names, later))
+    packed, names, later = sorted(counted)[len(counted) // 2]
+    print(
+        f"served before the example's first result: {packed} bytes gzipped ({', '.join(names)}); after it: "
+        f"{', '.join(later)} (median of {runs})"
+    )
+
+
 def size():
     files = sorted(glob.glob(os.path.join(SITE, "*")))
     total = packed = 0
@@ -49,7 +117,7 @@ def size():
             data = file.read()
         total += len(data)
         packed += len(gzip.compress(data, 9, mtime=0))
-        print(f"  {os.path.basename(path):12} {len(data):7} bytes")
+        print(f"  {os.path.basename(path):20} {len(data):7} bytes")
     print(f"page: {total} bytes ({total / 1024:.1f} KiB), {packed} bytes gzipped")
 
 
@@ -504,9 +572,15 @@ def main():
         build(("web",))
         sheets()
         return
+    if sys.argv[1:] == ["size"]:
+        build(("web",))
+        size()
+        first_load()
+        return
     runs = int(sys.argv[1]) if len(sys.argv) > 1 else 10
     build()
     size()
+    first_load()
     page_time(runs)
     large_time(max(3, runs // 3))
     freezes()

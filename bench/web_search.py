@@ -19,11 +19,11 @@ import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SITE = os.path.join(ROOT, "build", "web", "site")
-ENGINE = os.path.join(SITE, "engine.js")
+ENGINE = os.path.join(SITE, "search-engine.js")
 sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
 
-# The table's code, the same in the browser's worker and under node: optimum is the engine's
-# search (engine.optimum()), now a clock in ms. Plans from a seeded linear congruential draw.
+# The table's code, the same in the browser's worker and under node: optimum is the search engine's
+# (search-engine.js's optimum()), now a clock in ms. Plans from a seeded linear congruential draw.
 TABLE = r"""
 function searchTable(optimum, now, plans) {
   const rows = [];
@@ -84,6 +84,8 @@ def node_table(plans):
 
 
 def browser_table(page, plans):
+    # From file:// the page loads the search's engine with its first search.
+    page.wait_for("the search's engine", lambda: page.script("return typeof flowshopSearchEngine === 'function'"))
     rows = page.driver.execute_async_script(
         "const done = arguments[3];"
         "const source = '(' + arguments[0] + ')().optimum().then(optimum => {' + arguments[1] +"
@@ -92,7 +94,7 @@ def browser_table(page, plans):
         "const worker = new Worker(URL.createObjectURL(new Blob([source], {type: 'text/javascript'})));"
         "worker.onmessage = message => { worker.terminate(); done(message.data); };"
         "worker.onerror = error => done(String(error.message));",
-        page.script("return String(flowshopEngine)"),
+        page.script("return String(flowshopSearchEngine)"),
         TABLE,
         plans,
     )

@@ -24,20 +24,22 @@ mergeInto(LibraryManager.library, {
   },
   // Copies what the run computed out of its memory into one object for a host that takes it: once
   // as the run ends (host.figures), and once when the end times are made while the run goes on to
-  // write its chart (host.planned, status null). The lists are the C++ records as they are: jobs A, B, C
-  // and Num; end times A, B and C of each record (its fourth number is unused). A job whose
-  // lines could not be kept (memory ran out) has all three 0. The bad tokens are TBadToken records
-  // of 44 bytes (line, column, length, 32 bytes of token): the error names the first, and
+  // write its chart (host.planned, status null): the lines of each job read, the invalid number,
+  // and the plan model (web/src/model/plan.js) of the working order with the C++'s figures, or
+  // null when there is none. The lists are the C++ records as they are: A, B, C and Num. A job
+  // whose lines could not be kept (memory ran out) has all three 0. The bad tokens are TBadToken
+  // records of 44 bytes (line, column, length, 32 bytes of token): the error names the first, and
   // `others` holds the rest, in the order read.
   HostFigures: function (
-    jobs,
     jobCount,
     lines,
     lineCount,
+    jobs,
     ordered,
-    orderedCount,
-    endTimes,
-    endCount,
+    starts,
+    ends,
+    totals,
+    planCount,
     bad,
     badCount,
     status,
@@ -46,15 +48,35 @@ mergeInto(LibraryManager.library, {
     var host = Module['host'];
     var take = planned ? host.planned : host.figures;
     if (typeof take !== 'function') return;
-    function list(at, count) {
-      return at ? HEAP32.slice(at >> 2, (at >> 2) + 4 * count) : null;
+    // The A, B and C of each of the plan's records.
+    function stages(at) {
+      var into = new Int32Array(3 * planCount);
+      for (var i = 0; i < planCount; ++i) into.set(HEAP32.subarray((at >> 2) + 4 * i, (at >> 2) + 4 * i + 3), 3 * i);
+      return into;
     }
-    var ends = null;
-    if (endTimes) {
-      var records = list(endTimes, endCount);
-      ends = new Int32Array(3 * endCount);
-      for (var i = 0; i < endCount; ++i) ends.set(records.subarray(4 * i, 4 * i + 3), 3 * i);
+    // The Num of each of the plan's records.
+    function numbers(at) {
+      var into = new Int32Array(planCount);
+      for (var i = 0; i < planCount; ++i) into[i] = HEAP32[(at >> 2) + 4 * i + 3];
+      return into;
     }
+    var plan = null;
+    if (jobs) {
+      var sums = HEAPF64.slice(totals >> 3, (totals >> 3) + 9);
+      plan = {
+        count: planCount,
+        times: stages(jobs),
+        order: numbers(ordered),
+        starts: stages(starts),
+        ends: stages(ends),
+        finish: sums[0],
+        busy: [sums[1], sums[2], sums[3]],
+        idle: [sums[4], sums[5], sums[6]],
+        totalFlow: sums[7],
+        meanFlow: sums[8],
+      };
+    }
+    // A bad token's record: line, column, length, then up to 32 bytes.
     function badToken(at) {
       var length = HEAPU32[(at >> 2) + 2];
       return {line: HEAPU32[at >> 2], column: HEAPU32[(at >> 2) + 1], token: HEAPU8.slice(at + 12, at + 12 + length)};
@@ -68,14 +90,7 @@ mergeInto(LibraryManager.library, {
     }
     var jobLines = new Uint32Array(3 * jobCount);
     jobLines.set(HEAPU32.subarray(lines >> 2, (lines >> 2) + Math.min(lineCount, 3 * jobCount)));
-    take.call(host, {
-      jobs: list(jobs, jobCount) || new Int32Array(0),
-      lines: jobLines,
-      ordered: list(ordered, orderedCount),
-      endTimes: ends,
-      error: badNumber,
-      status: planned ? null : status,
-    });
+    take.call(host, {lines: jobLines, plan: plan, error: badNumber, status: planned ? null : status});
   },
   // Thrown through every WebAssembly frame; the engine's Run catches it and answers the status.
   HostEnd: function (status) {

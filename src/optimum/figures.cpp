@@ -30,4 +30,14 @@ void OrderFigures(const PArray& Order, TFigures& Figures) {
   Figures.MeanFlow = N > 0 ? static_cast<double>(Figures.TotalFlow) / static_cast<double>(N) : 0.0;
 }
 
+void WriteTotals(const TFigures& Figures, double* Out) {
+  Out[0] = static_cast<double>(Figures.Finish);
+  for (std::size_t M = 0; M < 3; ++M) {
+    Out[1 + M] = static_cast<double>(Figures.Busy[M]);
+    Out[4 + M] = static_cast<double>(Figures.Idle[M]);
+  }
+  Out[7] = static_cast<double>(Figures.TotalFlow);
+  Out[8] = Figures.MeanFlow;
+}
+
 }  // namespace flowshop

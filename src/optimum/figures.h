@@ -25,4 +25,9 @@ struct TFigures {
 // The figures of the jobs of Order in that order (element 0 unused).
 void OrderFigures(const PArray& Order, TFigures& Figures);
 
+// The figures' totals as the page takes them (doubles hold every one exactly): the finish, the busy
+// time on A, B and C, the idle time on A, B and C, the total and the mean flow time.
+constexpr int TotalCount = 9;
+void WriteTotals(const TFigures& Figures, double* Out);
+
 }  // namespace flowshop

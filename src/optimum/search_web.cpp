@@ -7,7 +7,10 @@
 // one slice and writes the state into Out; its status 0 says to call it again. FlowshopSearchFree
 // ends a search at any point. Out holds 16 + 2 * Count int32 (see WriteResult).
 // FlowshopOrderFigures(Times, Count, Order, Out) writes the figures of one order.
+// Memory running out in either (the job lists throw std::bad_alloc) answers the page, a null handle
+// or a status, and frees all it took.
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -51,6 +54,37 @@ struct TWebSearch {
   std::size_t Count = 0;
 };
 
+// The figures of Order (see FlowshopOrderFigures) into Out; memory running out throws.
+std::int32_t OrderFiguresInto(const std::int32_t* Times, std::uint32_t Count, const std::int32_t* Order, double* Out) {
+  std::vector<bool> Seen(Count, false);
+  for (std::uint32_t I = 0; I < Count; ++I) {
+    if (Order[I] < 1 || static_cast<std::uint32_t>(Order[I]) > Count || Seen[static_cast<std::size_t>(Order[I] - 1)])
+      return 1;
+    Seen[static_cast<std::size_t>(Order[I] - 1)] = true;
+  }
+  PArray List;
+  SetLength(List, Count + 1);
+  for (std::uint32_t I = 0; I < Count; ++I) {
+    const std::int32_t* Job = Times + 3 * static_cast<std::size_t>(Order[I] - 1);
+    List[I + 1] = TJob{Job[0], Job[1], Job[2], Order[I]};
+  }
+  TFigures Figures;
+  OrderFigures(List, Figures);
+  WriteTotals(Figures, Out);
+  for (std::uint32_t I = 1; I <= Count; ++I) {
+    const TJob& Start = Figures.Starts[I];
+    const TJob& End = Figures.Ends[I];
+    double* Row = Out + 9 + 6 * static_cast<std::size_t>(I - 1);
+    Row[0] = Start.A;
+    Row[1] = Start.B;
+    Row[2] = Start.C;
+    Row[3] = End.A;
+    Row[4] = End.B;
+    Row[5] = End.C;
+  }
+  return 0;
+}
+
 }  // namespace
 }  // namespace flowshop
 
@@ -61,13 +95,13 @@ extern "C" {
 
 TWebSearch* FlowshopSearchStart(const std::int32_t* Times, std::uint32_t Count, double Milliseconds, double Nodes) {
   try {
-    auto* Web = new TWebSearch;
+    auto Web = std::make_unique<TWebSearch>();
     Web->Count = Count;
     TSearchLimits Limits;
     Limits.Seconds = Milliseconds / 1000;
     Limits.Nodes = Nodes >= 1.8e19 ? UINT64_MAX : static_cast<std::uint64_t>(Nodes);
     StartSearch(MakePlan(Times, Count), Limits, Web->Search);
-    return Web;
+    return Web.release();
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
@@ -90,43 +124,15 @@ std::int32_t FlowshopSearchStep(TWebSearch* Web, std::uint32_t SliceNodes, doubl
 
 void FlowshopSearchFree(TWebSearch* Web) { delete Web; }
 
-// Out: 9 + 6 * Count doubles: the finish, busy time on A, B, C, idle time on A, B, C, the total
-// and the mean flow time, then per job of the order its starts on A, B, C and its ends on A, B, C.
-// Returns 0, or 1 when Order is not the job numbers 1 to Count each once (Out untouched).
+// Out: 9 + 6 * Count doubles: the totals (see WriteTotals), then per job of the order its starts on
+// A, B, C and its ends on A, B, C. Returns 0, 1 when Order is not the job numbers 1 to Count each
+// once, or 2 when memory ran out (Out untouched for either).
 std::int32_t FlowshopOrderFigures(const std::int32_t* Times, std::uint32_t Count, const std::int32_t* Order,
                                   double* Out) {
-  std::vector<bool> Seen(Count, false);
-  for (std::uint32_t I = 0; I < Count; ++I) {
-    if (Order[I] < 1 || static_cast<std::uint32_t>(Order[I]) > Count || Seen[static_cast<std::size_t>(Order[I] - 1)])
-      return 1;
-    Seen[static_cast<std::size_t>(Order[I] - 1)] = true;
+  try {
+    return OrderFiguresInto(Times, Count, Order, Out);
+  } catch (const std::bad_alloc&) {
+    return 2;
   }
-  PArray List;
-  SetLength(List, Count + 1);
-  for (std::uint32_t I = 0; I < Count; ++I) {
-    const std::int32_t* Job = Times + 3 * static_cast<std::size_t>(Order[I] - 1);
-    List[I + 1] = TJob{Job[0], Job[1], Job[2], Order[I]};
-  }
-  TFigures Figures;
-  OrderFigures(List, Figures);
-  Out[0] = static_cast<double>(Figures.Finish);
-  for (std::size_t M = 0; M < 3; ++M) {
-    Out[1 + M] = static_cast<double>(Figures.Busy[M]);
-    Out[4 + M] = static_cast<double>(Figures.Idle[M]);
-  }
-  Out[7] = static_cast<double>(Figures.TotalFlow);
-  Out[8] = Figures.MeanFlow;
-  for (std::uint32_t I = 1; I <= Count; ++I) {
-    const TJob& Start = Figures.Starts[I];
-    const TJob& End = Figures.Ends[I];
-    double* Row = Out + 9 + 6 * static_cast<std::size_t>(I - 1);
-    Row[0] = Start.A;
-    Row[1] = Start.B;
-    Row[2] = Start.C;
-    Row[3] = End.A;
-    Row[4] = End.B;
-    Row[5] = End.C;
-  }
-  return 0;
 }
 }

@@ -1,6 +1,6 @@
 // The host of the browser build: what the run shared and what the reader noted per job, handed
 // to the host (the page's worker, or node) through platform_web.js as the run ends, and the plan
-// as soon as its end times are made.
+// with its figures as soon as its end times are made.
 #include <algorithm>
 #include <cstddef>
 #include <new>
@@ -9,17 +9,19 @@
 #include "io/failure.h"
 #include "io/platform.h"
 #include "io/textin.h"
+#include "optimum/figures.h"
 #include "run/host.h"
 
 // The host's side, in platform_web.js. Hands the host the run's figures, read from memory at
-// once: each list its first element and its count (a null list was never made), the lines 3
-// numbers per job read, and the tokens that were no number in the job that ended the run, first
-// to last (none otherwise). Planned: the run goes on (the end times are just made), and Status
-// means nothing yet.
-extern "C" void HostFigures(const flowshop::TJob* Jobs, std::uint32_t JobCount, const std::uint32_t* Lines,
-                            std::uint32_t LineCount, const flowshop::TJob* Ordered, std::uint32_t OrderedCount,
-                            const flowshop::TJob* EndTimes, std::uint32_t EndCount, const flowshop::TBadToken* Bad,
-                            std::uint32_t BadCount, std::int32_t Status, bool Planned);
+// once: the lines, 3 numbers per job read (JobCount), and the plan: the jobs in file order (Jobs),
+// in working order (Ordered), each one's starts and ends (records of A, B, C) and the totals
+// (TotalCount doubles, see WriteTotals), PlanCount jobs each, all null when there is no plan; and
+// the tokens that were no number in the job that ended the run, first to last (none otherwise).
+// Planned: the run goes on (the end times are just made), and Status means nothing yet.
+extern "C" void HostFigures(std::uint32_t JobCount, const std::uint32_t* Lines, std::uint32_t LineCount,
+                            const flowshop::TJob* Jobs, const flowshop::TJob* Ordered, const flowshop::TJob* Starts,
+                            const flowshop::TJob* Ends, const double* Totals, std::uint32_t PlanCount,
+                            const flowshop::TBadToken* Bad, std::uint32_t BadCount, std::int32_t Status, bool Planned);
 
 namespace flowshop {
 
@@ -59,13 +61,34 @@ const TJob* JobsOf(TRunList Which, std::uint32_t& Count) {
   return List != nullptr ? List->Items.data() + 1 : nullptr;
 }
 
+// The plan's figures, made once the end times are shared: the order's starts, ends and totals.
+// Memory running out for them leaves the run as it is, without a plan for the host.
+enum class TPlanState { NotYet, Made, OutOfMemory };
+TPlanState PlanState = TPlanState::NotYet;
+TFigures PlanFigures;
+double PlanTotals[TotalCount];
+
+void MakePlanFigures() {
+  const PArray* Ordered = Shared[static_cast<int>(TRunList::Ordered)];
+  if (PlanState != TPlanState::NotYet || Ordered == nullptr) return;
+  try {
+    OrderFigures(*Ordered, PlanFigures);
+    WriteTotals(PlanFigures, PlanTotals);
+    PlanState = TPlanState::Made;
+  } catch (const std::bad_alloc&) {
+    PlanState = TPlanState::OutOfMemory;
+  }
+}
+
 void HandFigures(std::int32_t Status, bool Planned) {
-  std::uint32_t JobCount = 0, OrderedCount = 0, EndCount = 0;
+  std::uint32_t JobCount = 0, OrderedCount = 0;
   const TJob* Jobs = JobsOf(TRunList::Jobs, JobCount);
   const TJob* Ordered = JobsOf(TRunList::Ordered, OrderedCount);
-  const TJob* EndTimes = JobsOf(TRunList::EndTimes, EndCount);
-  HostFigures(Jobs, JobCount, JobLines.data(), static_cast<std::uint32_t>(JobLines.size()), Ordered, OrderedCount,
-              EndTimes, EndCount, Bad, BadCount, Status, Planned);
+  const bool Plan = PlanState == TPlanState::Made;
+  HostFigures(JobCount, JobLines.data(), static_cast<std::uint32_t>(JobLines.size()), Plan ? Jobs : nullptr,
+              Plan ? Ordered : nullptr, Plan ? PlanFigures.Starts.Items.data() + 1 : nullptr,
+              Plan ? PlanFigures.Ends.Items.data() + 1 : nullptr, Plan ? PlanTotals : nullptr, Plan ? OrderedCount : 0,
+              Bad, BadCount, Status, Planned);
 }
 
 }  // namespace
@@ -74,7 +97,9 @@ void HandFigures(std::int32_t Status, bool Planned) {
 // written.
 void ShareList(TRunList Which, const PArray& List) {
   Shared[static_cast<int>(Which)] = &List;
-  if (Which == TRunList::EndTimes) HandFigures(0, true);
+  if (Which != TRunList::EndTimes) return;
+  MakePlanFigures();
+  HandFigures(0, true);
 }
 
 TJobNote JobNote() { return NoteJob; }

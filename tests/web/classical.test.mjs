@@ -1,13 +1,13 @@
-// The engine's classical orders (engine.optimum().classical): Johnson's rule, CDS and Palmer's slope order with the
+// The search engine's classical orders (optimum().classical): Johnson's rule, CDS and Palmer's slope order with the
 // engine's figures, under node: the example worked by hand, ties, no job and one job.
-// Usage: FLOWSHOP_ENGINE=ENGINE node --test classical.test.mjs
+// Usage: FLOWSHOP_SEARCH_ENGINE=SEARCH_ENGINE node --test classical.test.mjs
 import assert from 'node:assert/strict';
 import {createRequire} from 'node:module';
 import path from 'node:path';
 import test from 'node:test';
 
-const where = process.env.FLOWSHOP_ENGINE;
-if (!where) throw new Error('FLOWSHOP_ENGINE must name the engine.js to test');
+const where = process.env.FLOWSHOP_SEARCH_ENGINE;
+if (!where) throw new Error('FLOWSHOP_SEARCH_ENGINE must name the search-engine.js to test');
 const engine = createRequire(import.meta.url)(path.resolve(where))();
 const optimum = await engine.optimum();
 

@@ -1,5 +1,6 @@
 // The figures the WebAssembly engine hands its host beside the output (the example, every case
-// folder, a few inline files and a run out of memory), and the memory host the engine supplies.
+// folder, a few inline files and a run out of memory): the lines of the jobs read, the plan model and
+// the invalid number; and the memory host the engine supplies.
 // Usage: FLOWSHOP_ENGINE=ENGINE FLOWSHOP_SMALL_ENGINE=ENGINE_WITH_32_MB node --test engine.test.mjs
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -52,19 +53,21 @@ function errorAsText(fault) {
   };
 }
 
-// Compares what the engine handed over with the expected figures, typed as promised.
+// Compares what the engine handed over with the expected figures, typed as promised: the lines, the
+// plan model (its times, order and ends; null for none) and the error.
 function checkFigures(figures, want) {
-  assert.ok(figures.jobs instanceof Int32Array, 'jobs is an Int32Array');
   assert.ok(figures.lines instanceof Uint32Array, 'lines is a Uint32Array');
-  assert.deepEqual(Array.from(figures.jobs), want.jobs, 'jobs');
   assert.deepEqual(Array.from(figures.lines), want.lines, 'lines');
-  for (const name of ['ordered', 'endTimes']) {
-    if (want[name] === null) {
-      assert.equal(figures[name], null, name);
-    } else {
-      assert.ok(figures[name] instanceof Int32Array, name + ' is an Int32Array');
-      assert.deepEqual(Array.from(figures[name]), want[name], name);
+  if (want.plan === null) {
+    assert.equal(figures.plan, null, 'plan');
+  } else {
+    for (const name of ['times', 'order', 'starts', 'ends']) {
+      assert.ok(figures.plan[name] instanceof Int32Array, name + ' is an Int32Array');
+      if (name in want.plan) assert.deepEqual(Array.from(figures.plan[name]), want.plan[name], name);
     }
+    assert.equal(figures.plan.count, want.plan.order.length, 'count');
+    for (const name of ['finish', 'busy', 'idle', 'totalFlow', 'meanFlow'])
+      if (name in want.plan) assert.deepEqual(figures.plan[name], want.plan[name], name);
   }
   if (want.error === null) {
     assert.equal(figures.error, null, 'error');
@@ -74,15 +77,23 @@ function checkFigures(figures, want) {
   assert.equal(figures.status, want.status, 'status');
 }
 
-test('the example: jobs, their lines, the working order and the end times', async () => {
+test('the example: the lines of its jobs and its plan model', async () => {
   const run = await runOn(fs.readFileSync(path.join(root, 'examples', 'data.txt')));
   assert.equal(run.status, 0);
   checkFigures(run.figures, {
-    jobs: [3, 6, 2, 1, 5, 2, 4, 2, 1, 2, 7, 3, 6, 6, 3, 4, 7, 5, 2, 5],
     lines: [1, 1, 0, 2, 2, 0, 3, 3, 0, 4, 4, 0, 5, 5, 0],
-    ordered: [6, 6, 3, 4, 3, 6, 2, 1, 7, 5, 2, 5, 5, 2, 4, 2, 1, 2, 7, 3],
-    // End on A, B and C of each job in working order.
-    endTimes: [6, 12, 15, 9, 18, 20, 16, 23, 25, 21, 25, 29, 22, 27, 36],
+    plan: {
+      times: [3, 6, 2, 5, 2, 4, 1, 2, 7, 6, 6, 3, 7, 5, 2],
+      order: [4, 1, 5, 2, 3],
+      // Start and end on A, B and C of each job in working order.
+      starts: [0, 6, 12, 6, 12, 18, 9, 18, 23, 16, 23, 25, 21, 25, 29],
+      ends: [6, 12, 15, 9, 18, 20, 16, 23, 25, 21, 25, 29, 22, 27, 36],
+      finish: 36,
+      busy: [22, 21, 18],
+      idle: [14, 15, 18],
+      totalFlow: 125,
+      meanFlow: 25,
+    },
     error: null,
     status: 0,
   });
@@ -91,23 +102,24 @@ test('the example: jobs, their lines, the working order and the end times', asyn
 // The figures expected of some case folders; the others are checked against their own output.
 const caseFigures = {
   'bad-number-in-line-3': {
-    // The third job is the one being read: never numbered.
-    jobs: [1, 2, 3, 1, 4, 5, 6, 2, 7, 8, 0, 0],
+    // The third job is the one being read: its lines are kept.
     lines: [1, 1, 0, 2, 2, 0, 3, 3, 0],
-    ordered: null,
-    endTimes: null,
+    plan: null,
     error: {code: 106, line: 3, column: 5, token: '9a', others: []},
     status: 1,
   },
-  'missing-file': {jobs: [], lines: [], ordered: null, endTimes: null, error: null, status: 1},
-  'data-is-a-folder': {jobs: [], lines: [], ordered: null, endTimes: null, error: null, status: 1},
-  'empty-file': {jobs: [], lines: [], ordered: [], endTimes: [], error: null, status: 0},
+  'missing-file': {lines: [], plan: null, error: null, status: 1},
+  'data-is-a-folder': {lines: [], plan: null, error: null, status: 1},
+  'empty-file': {
+    lines: [],
+    plan: {times: [], order: [], starts: [], ends: [], finish: 0, busy: [0, 0, 0], totalFlow: 0, meanFlow: 0},
+    error: null,
+    status: 0,
+  },
   'signs-hex-and-blank-tail': {
     // The blank line at the end is one more job, whose numbers all meet the end of data on line 4.
-    jobs: [-5, 6, 10, 1, 16, 31, 7, 2, 0, 0, 0, 3],
     lines: [1, 1, 0, 2, 2, 0, 4, 4, 0],
-    ordered: [16, 31, 7, 2, -5, 6, 10, 1, 0, 0, 0, 3],
-    endTimes: [16, 47, 54, 11, 53, 64, 11, 53, 64],
+    plan: {times: [-5, 6, 10, 16, 31, 7, 0, 0, 0], order: [2, 1, 3], ends: [16, 47, 54, 11, 53, 64, 11, 53, 64]},
     error: null,
     status: 0,
   },
@@ -122,10 +134,9 @@ function tableRows(out, title) {
   return rows;
 }
 
-function records(list) {
-  const rows = [];
-  for (let at = 0; at < list.length; at += 4) rows.push([list[at + 3], list[at], list[at + 1], list[at + 2]]);
-  return rows;
+// The plan's jobs as rows of Num, A, B, C: in file order, or in its working order.
+function jobRows(plan, order = Int32Array.from({length: plan.count}, (_, at) => at + 1)) {
+  return Array.from(order, job => [job, ...plan.times.subarray(3 * (job - 1), 3 * job)]);
 }
 
 for (const name of fs.readdirSync(casesFolder).sort()) {
@@ -143,12 +154,13 @@ for (const name of fs.readdirSync(casesFolder).sort()) {
       .toString('latin1')
       .replace(/ module flowshop at [0-9A-F]{8}\./, ' module MODULE at XXXXXXXX.');
     assert.equal(report, (read('stderr') ?? Buffer.alloc(0)).toString('latin1'), 'stderr');
-    assert.equal(run.figures.lines.length, (run.figures.jobs.length / 4) * 3, 'lines for every job');
     if (status === 0) {
-      // The tables printed are the lists handed over.
-      assert.deepEqual(records(run.figures.jobs), tableRows(run.out, 'INPUT:'), 'jobs as printed');
-      assert.deepEqual(records(run.figures.ordered), tableRows(run.out, 'RESULT:'), 'working order as printed');
-      assert.equal(run.figures.endTimes.length, (run.figures.ordered.length / 4) * 3, 'end times for every job');
+      // The tables printed are the plan handed over.
+      const plan = run.figures.plan;
+      assert.equal(run.figures.lines.length, plan.count * 3, 'lines for every job');
+      assert.deepEqual(jobRows(plan), tableRows(run.out, 'INPUT:'), 'jobs as printed');
+      assert.deepEqual(jobRows(plan, plan.order), tableRows(run.out, 'RESULT:'), 'working order as printed');
+      for (const list of ['starts', 'ends']) assert.equal(plan[list].length, plan.count * 3, list + ' for every job');
     }
     if (name in caseFigures) checkFigures(run.figures, caseFigures[name]);
   });
@@ -159,14 +171,12 @@ const inlineCases = [
   {
     name: 'a byte-order mark is a bad token at line 1, column 1',
     data: '\xEF\xBB\xBF1 2 3\r\n',
-    jobs: [0, 2, 3, 0],
     lines: [1, 1, 0],
     error: {code: 106, line: 1, column: 1, token: '\xEF\xBB\xBF1', others: []},
   },
   {
     name: 'a bad token is cut after 32 bytes',
     data: '1 2 ' + 'y'.repeat(40) + '\n',
-    jobs: [1, 2, 0, 0],
     lines: [1, 1, 1],
     error: {code: 106, line: 1, column: 5, token: 'y'.repeat(32), others: []},
   },
@@ -174,7 +184,6 @@ const inlineCases = [
     // The console reports the job's last bad token; the page names the first, then the others.
     name: 'a job of three bad tokens: the first named, then the others',
     data: '1 2 3\nJob;A;B;C\n4;5;6\n7;8;9\n',
-    jobs: [1, 2, 3, 1, 0, 0, 0, 0],
     lines: [1, 1, 0, 2, 4, 0],
     error: {
       code: 106,
@@ -190,21 +199,20 @@ const inlineCases = [
   {
     name: 'a bad token after a good one in its job',
     data: '1 x y\n',
-    jobs: [1, 0, 0, 0],
     lines: [1, 1, 0],
     error: {code: 106, line: 1, column: 3, token: 'x', others: [{line: 1, column: 5, token: 'y'}]},
   },
   {
     name: 'a job across two lines, its rest dropped',
     data: '4 9\n7 2 8\n',
-    jobs: [4, 9, 7, 1],
+    times: [4, 9, 7],
     lines: [1, 2, 1],
     error: null,
   },
   {
     name: 'blanks after the third number are not dropped; words are',
     data: '1 2 3   \n4 5 6 seven\n',
-    jobs: [1, 2, 3, 1, 4, 5, 6, 2],
+    times: [1, 2, 3, 4, 5, 6],
     lines: [1, 1, 0, 2, 2, 1],
     error: null,
   },
@@ -213,14 +221,14 @@ const inlineCases = [
 for (const row of inlineCases) {
   test(row.name, async () => {
     const run = await runOn(bytesOf(row.data));
-    assert.deepEqual(Array.from(run.figures.jobs), row.jobs, 'jobs');
     assert.deepEqual(Array.from(run.figures.lines), row.lines, 'lines');
     if (row.error === null) {
       assert.equal(run.figures.error, null);
+      assert.deepEqual(Array.from(run.figures.plan.times), row.times, 'times');
       assert.equal(run.status, 0);
     } else {
       assert.deepEqual(errorAsText(run.figures.error), row.error);
-      assert.equal(run.figures.ordered, null);
+      assert.equal(run.figures.plan, null);
       assert.equal(run.status, 1);
     }
   });
@@ -236,15 +244,12 @@ test('a run out of memory still hands over its figures', async () => {
   const figures = run.figures;
   assert.equal(figures.status, 1);
   assert.equal(figures.error, null);
-  assert.equal(figures.ordered, null);
-  assert.equal(figures.endTimes, null);
-  const jobs = figures.jobs.length / 4;
+  assert.equal(figures.plan, null);
+  const jobs = figures.lines.length / 3;
   assert.ok(jobs > 1000, 'jobs were read before memory ran out');
-  assert.equal(figures.lines.length, 3 * jobs);
   // Every job recorded is line n; a job whose lines could not be kept has zeros.
   for (const i of [0, 1, jobs - 2])
     assert.deepEqual(Array.from(figures.lines.subarray(3 * i, 3 * i + 3)), [i + 1, i + 1, 0]);
-  assert.deepEqual(Array.from(figures.jobs.subarray(0, 8)), [1, 1, 1, 1, 1, 1, 1, 2]);
 });
 
 // The memory host's output, grown many times over, against every write kept apart.
@@ -297,8 +302,9 @@ test('the plan is handed over before the chart is written', async () => {
   assert.ok(writtenThen > tables - 128 && writtenThen <= tables, `${writtenThen} bytes written when planned`);
   const planned = host.plannedKept;
   assert.equal(planned.status, null);
-  for (const name of ['jobs', 'lines', 'ordered', 'endTimes'])
-    assert.deepEqual(Array.from(planned[name]), Array.from(host.figuresKept[name]), name);
+  assert.deepEqual(planned.lines, host.figuresKept.lines, 'lines');
+  assert.deepEqual(planned.plan, host.figuresKept.plan, 'plan');
+  assert.equal(planned.plan.count, 5);
 });
 
 test('no plan is handed over when the data has a bad number', async () => {

@@ -1,15 +1,20 @@
-// The engine's wrapper of the search for the best order and of any order's figures (engine.optimum), under node:
-// the example proven, a search stopped by its budget, orders refused, a plan the search does not apply to.
-// Usage: FLOWSHOP_ENGINE=ENGINE node --test optimum.test.mjs
+// The search engine's wrapper of the search for the best order and of any order's figures (optimum), under node:
+// the example proven, a search stopped by its budget, orders refused, a plan the search does not apply to, and
+// memory running out in each call.
+// Usage: FLOWSHOP_ENGINE=ENGINE FLOWSHOP_SEARCH_ENGINE=SEARCH FLOWSHOP_SMALL_SEARCH_ENGINE=SEARCH_WITH_32_MB
+//   node --test optimum.test.mjs
 import assert from 'node:assert/strict';
 import {createRequire} from 'node:module';
 import path from 'node:path';
 import test from 'node:test';
 
-const where = process.env.FLOWSHOP_ENGINE;
-if (!where) throw new Error('FLOWSHOP_ENGINE must name the engine.js to test');
-const engine = createRequire(import.meta.url)(path.resolve(where))();
-const optimum = await engine.optimum();
+function engineAt(variable) {
+  const where = process.env[variable];
+  if (!where) throw new Error(variable + ' must name the engine to test');
+  return createRequire(import.meta.url)(path.resolve(where))();
+}
+const engine = engineAt('FLOWSHOP_ENGINE');
+const optimum = await engineAt('FLOWSHOP_SEARCH_ENGINE').optimum();
 
 const example = Int32Array.from([3, 6, 2, 5, 2, 4, 1, 2, 7, 6, 6, 3, 7, 5, 2]);
 
@@ -48,7 +53,7 @@ test("the example: the rule's order's figures are the run's, and 28 is proven", 
   const host = engine.memoryHost(new TextEncoder().encode('3 6 2\n5 2 4\n1 2 7\n6 6 3\n7 5 2\n'), null);
   assert.equal(await engine.run(host), 0);
   const rule = optimum.figures(example, [4, 1, 5, 2, 3]);
-  assert.deepEqual(rule.ends, Int32Array.from(host.figuresKept.endTimes));
+  assert.deepEqual(rule.ends, host.figuresKept.plan.ends);
   assert.equal(rule.finish, 36);
   assert.deepEqual(rule.idle, [14, 15, 18]);
   assert.equal(rule.meanFlow, 25);
@@ -96,4 +101,48 @@ test('the search does not apply to a negative time or to times whose sums wrap',
     assert.equal(last.status, 'does not apply', String(times));
     assert.equal(last.finish, 0);
   }
+});
+
+// A plan of count jobs large enough that the capped engine runs out of memory within a call.
+function largePlan(count) {
+  const times = new Int32Array(3 * count);
+  for (let at = 0; at < times.length; at++) times[at] = 1 + ((at * 7919) % 97);
+  return times;
+}
+
+// The capped engine: a fresh instance for each test. (The engine is required once: emscripten's
+// loader, run inside it, puts its own function in the module's place.)
+const smallEngine = engineAt('FLOWSHOP_SMALL_SEARCH_ENGINE');
+const smallOptimum = () => smallEngine.optimum();
+
+test("memory running out in a search's start answers null and frees all it took", async () => {
+  const small = await smallOptimum();
+  // Each start takes its plan's copy and more before memory runs out. 8000 jobs are about the most a search of the
+  // capped engine starts with: a start that kept what it took would leave no room for it.
+  for (let time = 0; time < 4; time++) assert.equal(small.search(largePlan(400000), 1000, 1e15), null, `start ${time}`);
+  const search = small.search(largePlan(8000), 50, 1e15);
+  assert.ok(search, 'a search of 8000 jobs starts after them');
+  search.free();
+  const states = [];
+  const proof = small.search(example, 1000, 1e15);
+  do states.push(proof.step(4294967295, 20));
+  while (states.at(-1).status === 'searching');
+  proof.free();
+  assert.equal(states.at(-1).finish, 28);
+});
+
+test("memory running out in an order's figures says so and frees all it took", async () => {
+  const small = await smallOptimum();
+  const count = 350000;
+  const times = largePlan(count);
+  const order = Int32Array.from({length: count}, (_, at) => count - at);
+  for (let time = 0; time < 4; time++)
+    assert.deepEqual(small.figures(times, order), {outOfMemory: true}, `figures ${time}`);
+  assert.equal(small.figures(Int32Array.from([3, 6, 2, 5, 2, 4]), [2, 1]).finish, 16);
+  const fewer = 100000;
+  const some = small.figures(
+    largePlan(fewer),
+    Int32Array.from({length: fewer}, (_, at) => at + 1),
+  );
+  assert.equal(some.ends.length, 3 * fewer, "a smaller order's figures after them");
 });

@@ -187,9 +187,8 @@ test('each form of spreadsheet gives its plan, as the reference and the engine r
     assert.equal(plan.flat, row.flat ?? true, row.name + ': rows as lines');
     const ran = await run(plan.data);
     assert.equal(ran.status, 0, row.name + ': the engine');
-    assert.deepEqual(triples(ran.figures.jobs), row.jobs, row.name + ': the jobs the engine reads');
-    const order = Array.from(ran.figures.ordered.filter((value, index) => index % 4 === 3));
-    assert.deepEqual(order, expected[at].order, row.name + ': the working order');
+    assert.deepEqual(triples(ran.figures.plan.times, 3), row.jobs, row.name + ': the jobs the engine reads');
+    assert.deepEqual(Array.from(ran.figures.plan.order), expected[at].order, row.name + ': the working order');
   }
 });
 

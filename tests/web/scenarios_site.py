@@ -120,8 +120,46 @@ def screenshot(page):
     )
 
 
+# Before the page's own scripts: what the page has fetched when the example's first result (its
+# summary) is shown, and whether it has linked its manifest (and so begun to install) by then.
+WATCH_FIRST_RESULT = """
+document.addEventListener('DOMContentLoaded', () => {
+  const makespan = document.getElementById('makespan');
+  const seen = new MutationObserver(() => {
+    if (!makespan.textContent) return;
+    seen.disconnect();
+    window.firstResult = {
+      fetched: performance.getEntriesByType('resource').map(entry => new URL(entry.name).pathname),
+      installing: document.querySelector('link[rel=manifest]') !== null,
+    };
+  });
+  seen.observe(makespan, {childList: true, characterData: true, subtree: true});
+});
+"""
+
+
+def first_load(page):
+    # Over HTTP the example's first result loads only what it needs: no search's worker or engine,
+    # and no service worker, which fetches every file; the search then starts in its worker.
+    page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH_FIRST_RESULT})
+    with server(page.site) as address:
+        page.open(address)
+        first = page.script("return window.firstResult")
+        # The page's icon comes when the browser gets to it, before the result or after.
+        fetched = set(first["fetched"]) - {"/icon.svg"}
+        expect("fetched for the first result", sorted(fetched), ["/page.js", "/run-worker.js", "/style.css"])
+        expect("installing before the first result", first["installing"], False)
+        page.wait_for("the search's end", lambda: page.element("verdict").get_attribute("data-state") == "proven")
+        fetched = page.script(
+            "return performance.getEntriesByType('resource').map(entry => new URL(entry.name).pathname)"
+        )
+        if "/search-worker.js" not in fetched:
+            raise AssertionError(f"the search's worker is not the page's to start: {fetched}")
+
+
 SCENARIOS = {
     "served": served,
+    "first-load": first_load,
     "offline": offline,
     "axe": axe,
     "screenshot": screenshot,

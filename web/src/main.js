@@ -7,6 +7,7 @@ import {planCsv} from './plan/write.js';
 import {chartView} from './views/chart.js';
 import {exportsView} from './views/exports.js';
 import {inputView} from './views/input.js';
+import {later} from './views/later.js';
 import {linkView} from './views/link.js';
 import {ordersView} from './views/orders.js';
 import {outputView} from './views/output.js';
@@ -54,6 +55,22 @@ const showPlan = plan => {
   table.show(plan);
 };
 const orders = ordersView({searchWorker, own, link, show: showPlan, linkedOrder: linked && linked.order, orderLabel});
+// Over HTTP(S) the page installs and then works offline; from file:// service workers do not run. It
+// installs once the first run has ended: the service worker fetches every file of the site, which
+// the first result does not need.
+let installing = false;
+function install() {
+  if (installing || !location.protocol.startsWith('http') || !('serviceWorker' in navigator)) return;
+  installing = true;
+  later(() => {
+    const manifest = document.createElement('link');
+    manifest.rel = 'manifest';
+    manifest.href = 'manifest.webmanifest';
+    document.head.append(manifest);
+    navigator.serviceWorker.register('sw.js').catch(() => {});
+  });
+}
+
 // The CSV of the jobs' names and times in file order, for a link.
 function namedCsv(plan) {
   const jobs = new Int32Array(4 * plan.count);
@@ -68,6 +85,7 @@ function namedCsv(plan) {
 let shownSheet = null;
 const results = {
   show(plan, figures, data) {
+    install();
     shownSheet = input.sheetOf(data);
     names = shownSheet && shownSheet.names;
     labelOf = labeller(names);
@@ -77,21 +95,15 @@ const results = {
     // The search for a better order starts with the rule's plan shown; a link holds the names too.
     orders.planned(plan, data, names && plan && plan.count <= 200 ? namedCsv(plan) : null);
   },
-  failed: () => orders.planned(null),
+  failed() {
+    install();
+    orders.planned(null);
+  },
   changed: () => orders.changed(),
   stale: outOfDate => orders.stale(outOfDate),
 };
 const runs = session({input, statusLine, output, results});
 if (linked && linked.bytes) input.setBytes(linked.bytes);
 else if (linked) input.setText(linked.text, linked.sheet);
-
-// Over HTTP(S) the page installs and then works offline; from file:// service workers do not run.
-if (location.protocol.startsWith('http') && 'serviceWorker' in navigator) {
-  const manifest = document.createElement('link');
-  manifest.rel = 'manifest';
-  manifest.href = 'manifest.webmanifest';
-  document.head.append(manifest);
-  navigator.serviceWorker.register('sw.js').catch(() => {});
-}
 
 runs.start();

@@ -1,7 +1,6 @@
 // The page's runs: an edit that runs by itself once typing pauses, Run and Stop, and each answer of
 // the run's worker handed to the views as it comes; the mark that the results are for earlier data.
 import {megabytes, formatCount} from './model/format.js';
-import {planFromRun} from './model/plan.js';
 import {engineJob, prepareEngine, progressBytes} from './engine/runs.js';
 import {shownBytes} from './views/output.js';
 import {later} from './views/later.js';
@@ -64,11 +63,10 @@ export function session({input, statusLine, output, results}) {
     output.busy(false);
   }
 
-  // A run's figures as its plan model; null when they hold no plan (a plan handed over while the
-  // run goes on has no status yet).
+  // A run's plan model, as the engine hands it over; null when the run failed (a plan handed over
+  // while the run goes on has no status yet).
   function planOfFigures(figures) {
-    const made = figures && (figures.status === 0 || figures.status === null) && figures.ordered && figures.endTimes;
-    return made ? planFromRun(figures.ordered, figures.endTimes) : null;
+    return figures && (figures.status === 0 || figures.status === null) ? figures.plan : null;
   }
 
   // What the run's worker tells: its progress, the plan, the output's first part, the end or a failure.

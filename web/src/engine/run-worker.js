@@ -2,7 +2,7 @@
 // page, or a run saved to a file), and posts what it makes. The page ends it to stop a job.
 import {loadEngine} from './engine.js';
 
-const engine = loadEngine();
+const engine = loadEngine('engine.js', 'flowshopEngine');
 
 // A run shown in the page: the plan as soon as it is made, the first keep bytes of the output
 // once they are written, its size now and then, and at the end its status, size and report.

@@ -3,14 +3,14 @@
 // one message, and a spare worker started ahead so that a run finds the engine compiled.
 import {startWorker, workerReady} from './start.js';
 
-const script = 'run-worker.js';
+const files = {script: 'run-worker.js', engine: 'engine.js', global: 'flowshopEngine'};
 // How often (in bytes of output) a run's worker tells how far it is.
 export const progressBytes = 1 << 24;
 // A worker ready for the next job: {worker, ready, failed}.
 let spare = null;
 
 function started() {
-  const worker = startWorker(script);
+  const worker = startWorker(files);
   const kept = {worker, ready: false};
   worker.onmessage = message => {
     if (message.data.ready) kept.ready = true;
@@ -25,7 +25,7 @@ function started() {
 
 // Starts the spare worker; onUnavailable(failure message) when it cannot.
 export function prepareEngine(onUnavailable) {
-  workerReady(script).then(
+  workerReady(files).then(
     () => {
       try {
         if (!spare) spare = started();
@@ -66,7 +66,7 @@ export function engineJob(job, on) {
       on({failure: `the page could not show it: ${failure.message || failure}`});
     }
   }
-  workerReady(script).then(
+  workerReady(files).then(
     () => {
       if (over) return;
       let taken;

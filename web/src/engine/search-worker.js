@@ -1,5 +1,5 @@
 // The search's worker: one search for the best order at a time, in slices, answering after each, and
-// any order's figures and the classical rules' orders between slices (engine.optimum(),
+// any order's figures and the classical rules' orders between slices (search-engine.js's optimum(),
 // src/optimum/search_web.cpp and classical_web.cpp).
 import {loadEngine} from './engine.js';
 
@@ -8,7 +8,7 @@ const searchMilliseconds = 10000;
 const searchNodes = 1e15;
 const sliceMilliseconds = 40;
 
-const ready = loadEngine().optimum();
+const ready = loadEngine('search-engine.js', 'flowshopSearchEngine').optimum();
 let optimumFound = null;
 let current = null;
 let timer = 0;

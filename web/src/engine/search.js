@@ -1,8 +1,8 @@
-// The page's side of the search's worker (search-worker.js): one worker, started ahead over HTTP(S)
-// and with the first question from file://, asked for searches and orders' figures.
+// The page's side of the search's worker (search-worker.js): one worker, started with the first
+// question (the first result loads nothing of the search), asked for searches and orders' figures.
 import {startWorker, workerReady} from './start.js';
 
-const script = 'search-worker.js';
+const files = {script: 'search-worker.js', engine: 'search-engine.js', global: 'flowshopSearchEngine'};
 
 // on(answer) hears the worker's answers; onFailure(message) when it cannot start or fails.
 export function searchWorker(on, onFailure) {
@@ -11,8 +11,8 @@ export function searchWorker(on, onFailure) {
 
   function start() {
     if (!starting)
-      starting = workerReady(script).then(() => {
-        worker = startWorker(script);
+      starting = workerReady(files).then(() => {
+        worker = startWorker(files);
         worker.onmessage = message => on(message.data);
         worker.onerror = error => {
           error.preventDefault();
@@ -28,7 +28,6 @@ export function searchWorker(on, onFailure) {
   }
 
   return {
-    start,
     // Asks the worker (starting it first when there is none); the answer comes to on.
     ask(message) {
       if (worker) worker.postMessage(message);

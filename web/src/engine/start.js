@@ -1,11 +1,12 @@
-// The one way the page starts a worker (run-worker.js or search-worker.js, the bundles beside the
-// page), over HTTP(S) and from file:// alike.
+// The one way the page starts a worker, over HTTP(S) and from file:// alike. A worker is {script,
+// engine, global}: its bundle beside the page (run-worker.js, search-worker.js), and the engine it
+// runs (engine.js, search-engine.js) with the global that engine's script sets.
 //
-// Over HTTP(S) the worker loads its script, and the engine, itself: the page's thread never parses
-// them. A page from file:// may start no worker from a file, so there the page loads engine.js and
-// the worker's script into itself, as scripts: each keeps its code as a function (engine.js as the
-// global flowshopEngine, a worker's bundle in flowshopWorkers under its name, see
-// web/CMakeLists.txt), and the worker starts from a Blob of their source text.
+// Over HTTP(S) the worker loads its script, and its engine, itself: the page's thread never parses
+// them. A page from file:// may start no worker from a file, so there the page loads the engine and
+// the worker's script into itself, as scripts: each keeps its code as a function (the engine as its
+// global, a worker's bundle in flowshopWorkers under its name, see web/bundle.cmake), and the
+// worker starts from a Blob of their source text.
 
 const fromFile = location.protocol === 'file:';
 const loading = new Map();
@@ -26,19 +27,19 @@ function loadScript(file) {
   return loading.get(file);
 }
 
-// Resolves once a worker of script can start (at once over HTTP(S)); rejects with what did not load.
-export function workerReady(script) {
+// Resolves once the worker can start (at once over HTTP(S)); rejects with what did not load.
+export function workerReady({script, engine}) {
   if (!fromFile) return Promise.resolve();
-  return Promise.all([loadScript('engine.js'), loadScript(script)]).then(() => {});
+  return Promise.all([loadScript(engine), loadScript(script)]).then(() => {});
 }
 
-// A new worker of script, once workerReady(script) has resolved. Throws what keeps it from starting.
-export function startWorker(script) {
+// A new worker, once workerReady has resolved for it. Throws what keeps it from starting.
+export function startWorker({script, engine, global}) {
   if (!fromFile) return new Worker(script);
-  if (typeof self.flowshopEngine !== 'function') throw new Error('engine.js did not load');
+  if (typeof self[global] !== 'function') throw new Error(`${engine} did not load`);
   const code = self.flowshopWorkers && self.flowshopWorkers[script];
   if (typeof code !== 'function') throw new Error(`${script} did not load`);
-  const source = `self.flowshopEngine = ${self.flowshopEngine};\n(${code})();`;
+  const source = `self.${global} = ${self[global]};\n(${code})();`;
   const address = URL.createObjectURL(new Blob([source], {type: 'text/javascript'}));
   const worker = new Worker(address);
   // Kept until the worker answers: some browsers fetch a worker's script only after a while.

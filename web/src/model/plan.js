@@ -14,57 +14,17 @@
 //     meanFlow,              // totalFlow over count (0 with no jobs)
 //   }
 //
-// Ends are the engine's, 32-bit and wrapping around; each start is its end less its time in 32
-// bits. Finish, busy, idle and the flows are plain numbers (no wrap).
+// Every figure is the engine's (src/optimum/figures.cpp): a run hands over its plan with its figures
+// (host.figures, host.planned), and the search's engine any other order's. Ends are 32-bit and wrap
+// around; each start is its end less its time in 32 bits. Finish, busy, idle and the flows are plain
+// numbers (no wrap). The page computes none of them.
 
 // The machines every job passes, in order.
 export const machines = ['A', 'B', 'C'];
 
-// The model of order over times (as above) with the engine's figures of that order ({starts,
-// ends, finish, busy, idle, totalFlow, meanFlow}, as engine.optimum().figures gives them).
+// The model of order over times (as above) with the search engine's figures of that order ({starts,
+// ends, finish, busy, idle, totalFlow, meanFlow}, as optimum().figures gives them).
 export function planOf(times, order, figures) {
   const {starts, ends, finish, busy, idle, totalFlow, meanFlow} = figures;
   return {count: order.length, times, order, starts, ends, finish, busy, idle, totalFlow, meanFlow};
-}
-
-// The model of a run's plan from what its worker hands over: ordered (A, B, C and the job's number
-// a job, in working order) and endTimes (the ends on A, B, C a job, in working order).
-export function planFromRun(ordered, endTimes) {
-  const count = endTimes.length / 3;
-  const times = new Int32Array(3 * count);
-  const order = new Int32Array(count);
-  const starts = new Int32Array(3 * count);
-  const busy = [0, 0, 0];
-  let finish = 0;
-  let totalFlow = 0;
-  for (let at = 0; at < count; at++) {
-    const job = ordered[at * 4 + 3];
-    order[at] = job;
-    for (let machine = 0; machine < 3; machine++) {
-      const end = endTimes[at * 3 + machine];
-      const time = ordered[at * 4 + machine];
-      times[(job - 1) * 3 + machine] = time;
-      starts[at * 3 + machine] = end - time;
-      busy[machine] += time;
-      if (end > finish) finish = end;
-    }
-    totalFlow += endTimes[at * 3 + 2];
-  }
-  return {
-    count,
-    times,
-    order,
-    starts,
-    ends: Int32Array.from(endTimes),
-    finish,
-    busy,
-    idle: busy.map(time => finish - time),
-    totalFlow,
-    meanFlow: count > 0 ? totalFlow / count : 0,
-  };
-}
-
-// The time of the job at position on machine (0 A, 1 B, 2 C).
-export function timeAt(plan, position, machine) {
-  return plan.times[(plan.order[position] - 1) * 3 + machine];
 }

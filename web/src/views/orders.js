@@ -89,7 +89,7 @@ export function ordersView({searchWorker, own, link, show, linkedOrder, orderLab
     if ('figures' in answer) {
       const row = rows[answer.row];
       if (!row || !answer.figures) return;
-      row.plan = planOf(plan.times, row.order, answer.figures);
+      modelOf(row, answer.figures);
       showTable();
       if (shown === answer.row) draw();
       return;
@@ -103,6 +103,12 @@ export function ordersView({searchWorker, own, link, show, linkedOrder, orderLab
       return;
     }
     searched(answer.result, answer.byPlanner, answer.found || {});
+  }
+
+  // A row's plan model from the engine's figures of its order; none when memory ran out for them.
+  function modelOf(row, figures) {
+    row.outOfMemory = Boolean(figures.outOfMemory);
+    row.plan = row.outOfMemory ? null : planOf(plan.times, row.order, figures);
   }
 
   // After a run: the rule's plan model (null when there is none) and the data's bytes. A new search
@@ -218,8 +224,9 @@ export function ordersView({searchWorker, own, link, show, linkedOrder, orderLab
     ]) {
       const known = rows[row];
       if (order.length === plan.count && order[0] !== 0 && (!known || String(known.order) !== String(order))) {
-        rows[row] = {order, plan: figures[row] ? planOf(plan.times, order, figures[row]) : null};
-        if (!figures[row]) askFigures(row);
+        rows[row] = {order, plan: null};
+        if (figures[row]) modelOf(rows[row], figures[row]);
+        else askFigures(row);
       }
     }
     const seconds = (result.microseconds / 1e6).toFixed(2) + ' s';
@@ -295,11 +302,14 @@ export function ordersView({searchWorker, own, link, show, linkedOrder, orderLab
       if (row === 'cds' && cdsKept[rows.cds.kept]) label.append(note(cdsKept[rows.cds.kept]));
       heading.append(label);
       line.append(heading);
+      // Memory that ran out for an order's figures is said in their place.
       const values = figures
         ? [figures.finish, figures.idle[0], figures.idle[1], figures.idle[2]]
             .map(formatCount)
             .concat(formatMean(figures.meanFlow))
-        : ['…', '…', '…', '…', '…'];
+        : rows[row].outOfMemory
+          ? ['Out of memory', '', '', '', '']
+          : ['…', '…', '…', '…', '…'];
       for (const value of values) {
         const cell = document.createElement('td');
         cell.textContent = value;
@@ -375,9 +385,8 @@ export function ordersView({searchWorker, own, link, show, linkedOrder, orderLab
     showLink();
   }
 
+  // The search's worker, and its engine, load with the first search: the first result needs neither.
   elements['search-stop'].addEventListener('click', stopPressed);
-  // Over HTTP the search's worker compiles the engine ahead; from file:// it starts with the first search.
-  if (location.protocol.startsWith('http')) worker.start();
 
   return {planned, changed, stale, useOwn};
 }

@@ -28,7 +28,9 @@ export function statusView(badPlace = error => `Line ${error.line}`) {
     const count = plan ? plan.count : 0;
     const figures = answer.figures || {};
     let said;
-    if (answer.status === 0 && count === 0) said = 'No jobs to plan: the data holds no numbers.';
+    if (answer.status === 0 && !plan)
+      said = 'Planned, but memory ran out before the page could show the plan: the console output below is whole.';
+    else if (answer.status === 0 && count === 0) said = 'No jobs to plan: the data holds no numbers.';
     else if (answer.status === 0)
       said = `Planned ${formatCount(count)} job${count === 1 ? '' : 's'}; all done at ${formatCount(plan.finish)}.`;
     else if (figures.error) said = `${badPlace(figures.error)} has something that is not a whole number.`;
