@@ -18,6 +18,7 @@ Usage: bench/web.py [RUNS]   (medians of RUNS runs, 10 by default; builds the we
        bench/web.py freezes  (only the longest tasks of large plans; builds the web preset)
        bench/web.py sheets   (only a CSV of 10,000 named jobs opened and run; builds the web preset)
        bench/web.py size     (only the site's size and what is served before the first result)
+       bench/web.py lighthouse   (only Lighthouse's scores of the page served over HTTP)
 """
 import glob
 import gzip
@@ -571,6 +572,10 @@ def main():
     if sys.argv[1:] == ["sheets"]:
         build(("web",))
         sheets()
+        return
+    if sys.argv[1:] == ["lighthouse"]:
+        build(("web",))
+        lighthouse()
         return
     if sys.argv[1:] == ["size"]:
         build(("web",))

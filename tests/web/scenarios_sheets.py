@@ -7,11 +7,15 @@ import csv
 import io
 import os
 import random
+import xml.etree.ElementTree as ElementTree
 
 from selenium.webdriver.common.keys import Keys
 
+from charting import chart_state
 from driver import SUCCEEDED, expect
 from planned import plan
+
+SVG = "{http://www.w3.org/2000/svg}"
 
 # Names a planner writes, with the delimiter, quotes and a line break in some.
 NAMES = ["Pump housing", "Order 4711", 'Gear "large"', "Shaft; long", "Valve, brass", "Cover\nplate"]
@@ -187,6 +191,11 @@ def pasted(page):
     expect("no form", page.element("loaded").get_attribute("data-form"), None)
 
 
+def whole_of(cut, names):
+    """Whether a label cut with an ellipsis is the start of one of the names."""
+    return any(name.startswith(cut[:-1]) for name in names)
+
+
 def forty(page):
     # 40 jobs with names, some long: the chart's labels, the table, the orders and the own order by
     # name, in screenshots to look at.
@@ -194,11 +203,17 @@ def forty(page):
     jobs[0] = ("A very long name of a job that a planner gave it in the sheet 1",) + jobs[0][1:]
     open_sheet(page, "forty.csv", sheet_text(jobs, ","))
     check_plan(page, jobs, "forty")
-    labels = page.script("return [...document.querySelectorAll('#gantt text.label')].map(text => text.textContent)")
-    expect("a long name cut", "A very long name of a j\u2026" in labels, True)
+    # The saved chart labels its rows by name, a long one cut; the chart's bars say their whole names.
+    picture = ElementTree.fromstring(page.saved("save-svg", "flowshop-chart.svg"))
+    labels = [text.text for text in picture.iter(SVG + "text") if text.get("class") == "label"]
+    whole = {label(name) for name, *_ in jobs}
+    cut = [text for text in labels if text not in whole]
+    expect("a long name cut", len(cut) == 1 and cut[0].endswith("\u2026") and whole_of(cut[0], whole), True)
+    expect("names on the saved chart", len(labels), len(jobs))
+    words = [bar[7] for bar in chart_state(page)["bars"]]
     expect(
-        "names on the chart",
-        set(labels) <= {label(name)[:23] + "\u2026" for name, *_ in jobs} | {label(name) for name, *_ in jobs},
+        "the bars named",
+        bool(words) and all(any(word.startswith(name + " on machine ") for name in whole) for word in words),
         True,
     )
     typed = page.element("own-typed")
@@ -209,7 +224,7 @@ def forty(page):
         "the own order",
         lambda: page.element("own-problem").text == ""
         and page.script(
-            "const row = document.querySelector(\"#orders tr[data-row='own'] td\");"
+            "const row = document.querySelector(\"#orders td[data-order-of='own']\");"
             "return row && row.textContent.startsWith(arguments[0]);",
             order[0] + " \u2192 " + order[1],
         ),
