@@ -16,15 +16,9 @@ namespace flowshop {
 namespace {
 
 void WriteRule(const PArray& Order, const TFigures& Figures, int Kept, double* Out) {
-  Out[0] = static_cast<double>(Figures.Finish);
-  for (std::size_t M = 0; M < 3; ++M) {
-    Out[1 + M] = static_cast<double>(Figures.Busy[M]);
-    Out[4 + M] = static_cast<double>(Figures.Idle[M]);
-  }
-  Out[7] = static_cast<double>(Figures.TotalFlow);
-  Out[8] = Figures.MeanFlow;
-  Out[9] = Kept;
-  for (std::size_t I = 1; I <= High(Order); ++I) Out[9 + I] = Order[I].Num;
+  WriteTotals(Figures, Out);
+  Out[TotalCount] = Kept;
+  for (std::size_t I = 1; I <= High(Order); ++I) Out[TotalCount + I] = Order[I].Num;
 }
 
 }  // namespace
