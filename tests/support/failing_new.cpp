@@ -30,5 +30,13 @@ void* operator new(std::size_t Size) {
   throw std::bad_alloc();
 }
 
+// The library's temporary buffers (std::stable_sort's) ask for memory without exceptions and give
+// it back through the plain delete: the same malloc and free, and the same armed failure.
+void* operator new(std::size_t Size, const std::nothrow_t&) noexcept {
+  if (flowshop::Countdown != 0 && --flowshop::Countdown == 0) return nullptr;
+  return std::malloc(Size == 0 ? 1 : Size);
+}
+
 void operator delete(void* Memory) noexcept { std::free(Memory); }
 void operator delete(void* Memory, std::size_t) noexcept { std::free(Memory); }
+void operator delete(void* Memory, const std::nothrow_t&) noexcept { std::free(Memory); }
