@@ -2,13 +2,10 @@
 // engine's figures, under node: the example worked by hand, ties, no job and one job.
 // Usage: FLOWSHOP_SEARCH_ENGINE=SEARCH_ENGINE node --test classical.test.mjs
 import assert from 'node:assert/strict';
-import {createRequire} from 'node:module';
-import path from 'node:path';
 import test from 'node:test';
+import {engineAt} from './engines.mjs';
 
-const where = process.env.FLOWSHOP_SEARCH_ENGINE;
-if (!where) throw new Error('FLOWSHOP_SEARCH_ENGINE must name the search-engine.js to test');
-const engine = createRequire(import.meta.url)(path.resolve(where))();
+const engine = engineAt('FLOWSHOP_SEARCH_ENGINE');
 const optimum = await engine.optimum();
 
 const example = Int32Array.from([3, 6, 2, 5, 2, 4, 1, 2, 7, 6, 6, 3, 7, 5, 2]);

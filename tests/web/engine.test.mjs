@@ -4,21 +4,14 @@
 // Usage: FLOWSHOP_ENGINE=ENGINE FLOWSHOP_SMALL_ENGINE=ENGINE_WITH_32_MB node --test engine.test.mjs
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import {createRequire} from 'node:module';
 import path from 'node:path';
 import test from 'node:test';
 import {fileURLToPath} from 'node:url';
+import {engineAt} from './engines.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '..', '..');
 const casesFolder = path.join(root, 'tests', 'e2e', 'cases');
-const requireScript = createRequire(import.meta.url);
-
-function engineAt(variable) {
-  const where = process.env[variable];
-  if (!where) throw new Error(variable + ' must name the engine.js to test');
-  return requireScript(path.resolve(where))();
-}
 const engine = engineAt('FLOWSHOP_ENGINE');
 
 // data.txt as a folder: the code a host answers for it.

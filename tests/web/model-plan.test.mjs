@@ -6,20 +6,15 @@
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
 import fs from 'node:fs';
-import {createRequire} from 'node:module';
 import path from 'node:path';
 import test from 'node:test';
 import {fileURLToPath} from 'node:url';
+import {engineAt} from './engines.mjs';
 import {planOf} from '../../web/src/model/plan.js';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '..', '..');
 
-function engineAt(variable) {
-  const where = process.env[variable];
-  if (!where) throw new Error(variable + ' must name the engine to test');
-  return createRequire(import.meta.url)(path.resolve(where))();
-}
 const engine = engineAt('FLOWSHOP_ENGINE');
 const optimum = await engineAt('FLOWSHOP_SEARCH_ENGINE').optimum();
 

@@ -4,15 +4,9 @@
 // Usage: FLOWSHOP_ENGINE=ENGINE FLOWSHOP_SEARCH_ENGINE=SEARCH FLOWSHOP_SMALL_SEARCH_ENGINE=SEARCH_WITH_32_MB
 //   node --test optimum.test.mjs
 import assert from 'node:assert/strict';
-import {createRequire} from 'node:module';
-import path from 'node:path';
 import test from 'node:test';
+import {engineAt} from './engines.mjs';
 
-function engineAt(variable) {
-  const where = process.env[variable];
-  if (!where) throw new Error(variable + ' must name the engine to test');
-  return createRequire(import.meta.url)(path.resolve(where))();
-}
 const engine = engineAt('FLOWSHOP_ENGINE');
 const optimum = await engineAt('FLOWSHOP_SEARCH_ENGINE').optimum();
 
