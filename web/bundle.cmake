@@ -6,8 +6,13 @@
 # its source text (src/engine/start.js).
 # A bare import (Papa Parse) is found in NodeModules when no node_modules lies above the module, and
 # the licences of what is bundled stay, at the bundle's end.
+# A bundle whose exports the page takes (GlobalName set) keeps them in that global.
+set(Global)
+if(GlobalName)
+  set(Global "--global-name=${GlobalName}")
+endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -E env "NODE_PATH=${NodeModules}"
-    "${Esbuild}" "${Entry}" --bundle --format=iife --minify --legal-comments=eof
+    "${Esbuild}" "${Entry}" --bundle --format=iife ${Global} --minify --legal-comments=eof
     --log-level=warning "--outfile=${Output}.part"
   WORKING_DIRECTORY "${CMAKE_CURRENT_LIST_DIR}" RESULT_VARIABLE Failed)
 if(Failed)

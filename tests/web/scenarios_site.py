@@ -155,6 +155,9 @@ def first_load(page):
         )
         if "/search-worker.js" not in fetched:
             raise AssertionError(f"the search's worker is not the page's to start: {fetched}")
+        # The orders section, the files and the spreadsheet reader come after the first result.
+        if "/more.js" not in fetched:
+            raise AssertionError(f"the page's later part is not loaded after the first result: {fetched}")
 
 
 SCENARIOS = {

@@ -1,18 +1,13 @@
 // flowshop's page: its views wired to the plan model and the engine's workers.
 import {engineJob, progressBytes} from './engine/runs.js';
-import {searchWorker} from './engine/search.js';
+import {loadScript} from './engine/start.js';
 import {session} from './session.js';
 import {labeller, namer} from './plan/labels.js';
-import {planCsv} from './plan/write.js';
 import {chartView} from './views/chart.js';
-import {exportsView} from './views/exports.js';
 import {inputView} from './views/input.js';
 import {later} from './views/later.js';
 import {linkView} from './views/link.js';
-import {ordersView} from './views/orders.js';
 import {outputView} from './views/output.js';
-import {ownOrderView} from './views/own-order.js';
-import {planFilesView} from './views/plan-files.js';
 import {statusView} from './views/status.js';
 import {summaryView} from './views/summary.js';
 import {tableView} from './views/table.js';
@@ -26,14 +21,32 @@ const jobLabel = number => labelOf(number);
 const orderLabel = number => (names ? labelOf(number) : String(number));
 const labels = {jobLabel, orderLabel, names: () => names};
 
+// What the page needs only after its first result (the orders, the files, the spreadsheet reader) is
+// more.js, loaded when first asked for (once the first result is shown, or sooner when the planner
+// needs a part of it), after the screen has shown what came before.
+let moreLoading = null;
+function more() {
+  if (!moreLoading)
+    moreLoading = new Promise(later)
+      .then(() => loadScript('more.js'))
+      .then(() => {
+        if (!self.flowshopMore) throw new Error('more.js did not load');
+        return self.flowshopMore;
+      });
+  return moreLoading;
+}
+
 // Views call back only on a planner's action, after all of them are made.
-const input = inputView({
-  edited: typed => runs.edited(typed),
-  run: () => runs.run(),
-  stop: () => runs.stop(),
-  refused: () => runs.refused(),
-  held: said => runs.held(said),
-});
+const input = inputView(
+  {
+    edited: typed => runs.edited(typed),
+    run: () => runs.run(),
+    stop: () => runs.stop(),
+    refused: () => runs.refused(),
+    held: said => runs.held(said),
+  },
+  more,
+);
 // A bad number's place in the status: a spreadsheet's row, or the data's line.
 const statusLine = statusView(error => {
   const read = shownSheet;
@@ -43,10 +56,7 @@ const output = outputView(engineJob, progressBytes);
 const summary = summaryView(orderLabel);
 const chart = chartView(jobLabel);
 const table = tableView(orderLabel);
-exportsView(chart.current, labels);
-planFilesView(chart.current, labels);
 const link = linkView();
-const own = ownOrderView((order, focusJob, focusWhich) => orders.useOwn(order, focusJob, focusWhich), labels);
 const linked = link.read();
 // An order picked in the orders section is drawn in the chart and the table; the summary and the
 // console output stay the rule's.
@@ -54,7 +64,40 @@ const showPlan = plan => {
   chart.show(plan);
   table.show(plan);
 };
-const orders = ordersView({searchWorker, own, link, show: showPlan, linkedOrder: linked && linked.order, orderLabel});
+
+// The views of more.js, made once it has loaded: {orders, planCsv}. Each call hands them to step, in
+// the order of the calls.
+let laterViews = null;
+function withLaterViews(step) {
+  more().then(
+    parts => {
+      if (!laterViews) laterViews = laterViewsOf(parts);
+      step(laterViews);
+    },
+    failure => {
+      if (laterViews === null)
+        statusLine.say(`Part of the page did not load: ${failure.message}. Reload the page to try again.`, 'failed');
+      laterViews = false;
+    },
+  );
+}
+
+function laterViewsOf(parts) {
+  chart.printWith(parts.printPieces);
+  parts.exportsView(chart.current, labels);
+  parts.planFilesView(chart.current, labels);
+  const own = parts.ownOrderView((order, focusJob, focusWhich) => orders.useOwn(order, focusJob, focusWhich), labels);
+  const orders = parts.ordersView({
+    searchWorker: parts.searchWorker,
+    own,
+    link,
+    show: showPlan,
+    linkedOrder: linked && linked.order,
+    orderLabel,
+  });
+  return {orders, planCsv: parts.planCsv};
+}
+
 // Over HTTP(S) the page installs and then works offline; from file:// service workers do not run. It
 // installs once the first run has ended: the service worker fetches every file of the site, which
 // the first result does not need.
@@ -71,14 +114,14 @@ function install() {
   });
 }
 
-// The CSV of the jobs' names and times in file order, for a link.
-function namedCsv(plan) {
+// The CSV of the jobs' names (in file order) and times, for a link.
+function namedCsv(plan, named, planCsv) {
   const jobs = new Int32Array(4 * plan.count);
   for (let at = 0; at < plan.count; at++) {
     jobs.set(plan.times.subarray(3 * at, 3 * at + 3), 4 * at);
     jobs[4 * at + 3] = at + 1;
   }
-  return new TextEncoder().encode(planCsv(jobs, namer(names)));
+  return new TextEncoder().encode(planCsv(jobs, namer(named)));
 }
 
 // The spreadsheet the results shown came from (its plan: names, rows...), or null for plain data.
@@ -93,17 +136,20 @@ const results = {
     summary.show(plan);
     showPlan(plan);
     // The search for a better order starts with the rule's plan shown; a link holds the names too.
-    orders.planned(plan, data, names && plan && plan.count <= 200 ? namedCsv(plan) : null);
+    const named = names;
+    withLaterViews(({orders, planCsv}) =>
+      orders.planned(plan, data, named && plan && plan.count <= 200 ? namedCsv(plan, named, planCsv) : null),
+    );
   },
   failed() {
     install();
-    orders.planned(null);
+    withLaterViews(({orders}) => orders.planned(null));
   },
-  changed: () => orders.changed(),
-  stale: outOfDate => orders.stale(outOfDate),
+  changed: () => withLaterViews(({orders}) => orders.changed()),
+  stale: outOfDate => withLaterViews(({orders}) => orders.stale(outOfDate)),
 };
 const runs = session({input, statusLine, output, results});
 if (linked && linked.bytes) input.setBytes(linked.bytes);
-else if (linked) input.setText(linked.text, linked.sheet);
-
-runs.start();
+// A spreadsheet's link waits for the reader.
+if (linked && !linked.bytes) input.setText(linked.text, linked.sheet).then(() => runs.start());
+else runs.start();

@@ -9,7 +9,6 @@ import {barWords, fitLabel} from './labels.js';
 import {barBox, chartLayout, machineLetters, sizes} from './layout.js';
 import {paint} from './paint.js';
 import {clampRange, narrowestSpan, panRange, wholeRange, zoomRange} from './range.js';
-import {printPieces} from './svg.js';
 import {barIndex, barTouches, barsInRange, rowsInView} from './visible.js';
 
 // A canvas side and area the browsers draw; past them the device pixel ratio is lowered, and below
@@ -24,8 +23,14 @@ const charts = new WeakMap();
 
 // The chart of plan (web/src/model/plan.js's model) drawn into box (emptied first), its tip shown in
 // tip; view 'jobs' or 'machines'; jobLabel(number) a job's label; onRange(from, to, whole) told of
-// each change of the range shown.
-export function canvasChart(box, tip, plan, {view = 'jobs', jobLabel = number => `Job ${number}`, onRange} = {}) {
+// each change of the range shown; printPieces() the chart's pictures for paper (chart/svg.js's printPieces,
+// which the page loads with its later part), or null while there is none.
+export function canvasChart(
+  box,
+  tip,
+  plan,
+  {view = 'jobs', jobLabel = number => `Job ${number}`, onRange, printPieces = () => null} = {},
+) {
   if (charts.has(box)) charts.get(box).destroy();
   const index = barIndex(plan);
   const whole = wholeRange(plan);
@@ -543,7 +548,8 @@ export function canvasChart(box, tip, plan, {view = 'jobs', jobLabel = number =>
 
   // For paper: every row drawn from the plan as pictures that each keep their axis, until after().
   function drawAll() {
-    printed.innerHTML = printPieces(plan, state.view, jobLabel, {index}).join('');
+    const pieces = printPieces();
+    if (pieces) printed.innerHTML = pieces(plan, state.view, jobLabel, {index}).join('');
   }
 
   function afterPrint() {

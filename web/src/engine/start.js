@@ -1,4 +1,5 @@
-// The one way the page starts a worker, over HTTP(S) and from file:// alike. A worker is {script,
+// The one way the page starts a worker, over HTTP(S) and from file:// alike, and loads a script of its own
+// (the later part of the page, more.js). A worker is {script,
 // engine, global}: its bundle beside the page (run-worker.js, search-worker.js), and the engine it
 // runs (engine.js, search-engine.js) with the global that engine's script sets.
 //
@@ -11,7 +12,8 @@
 const fromFile = location.protocol === 'file:';
 const loading = new Map();
 
-function loadScript(file) {
+// Loads one of the site's scripts into the page, once however often asked; rejects when it does not load.
+export function loadScript(file) {
   if (!loading.has(file)) {
     const loaded = new Promise((resolve, reject) => {
       const script = document.createElement('script');

@@ -1,9 +1,11 @@
 // How the page writes what it shows: counts with their thousands apart, sizes in megabytes, shares in
 // percent, and the console's bytes as text.
 
-// A whole number as the page writes every count and time: 1,234,567.
+// A whole number as the page writes every count and time: 1,234,567; by hand, without the cost of a
+// locale's first use (a fraction, in the chart's times, as English writes it).
 export function formatCount(value) {
-  return value.toLocaleString('en');
+  if (!Number.isInteger(value)) return value.toLocaleString('en');
+  return String(value).replace(/\B(?=(\d{3})+(?!\d))/g, ',');
 }
 
 // A mean, to two decimals at most.

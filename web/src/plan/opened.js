@@ -1,6 +1,6 @@
 // What a file opened on the page is, by its name and first bytes: a spreadsheet's text, a spreadsheet's own
 // binary file (which the page cannot read), or the console's data; and the most a spreadsheet's text may be.
-import {formatCount} from './sheet.js';
+import {formatCount} from '../model/format.js';
 
 // A spreadsheet's text is read on the page's thread into names and data: beyond this it is refused.
 export const sheetMostBytes = 16 << 20;

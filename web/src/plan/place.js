@@ -1,7 +1,8 @@
 // An invalid number the engine found in a plan's data text, said where the planner put it: the sheet's row, the
 // machine's column and the cell ("Row 7, column B: 2,5 is not a whole number.").
 import {looksLikeNumber, machines} from './header.js';
-import {formatCount, standIn} from './sheet.js';
+import {formatCount} from '../model/format.js';
+import {standIn} from './sheet.js';
 
 const utf8 = new TextEncoder();
 

@@ -2,6 +2,7 @@
 // job a line, so that the engine's reader reads every number by its rules, with the jobs' names and the row each
 // job came from. Papa Parse finds the delimiter and follows RFC 4180's quotes.
 import papa from 'papaparse';
+import {formatCount} from '../model/format.js';
 import {layoutOf, machines, looksLikeNumber, trimmed} from './header.js';
 
 const guessed = [',', ';', '\t'];
@@ -11,11 +12,6 @@ const delimiterWords = {',': 'commas', ';': 'semicolons', '\t': 'tabs'};
 // why in the cell's words.
 export const standIn = '?';
 const tokenMost = 32;
-
-// A count with commas between thousands, as the page writes counts (without the cost of a locale's first use).
-export function formatCount(value) {
-  return String(value).replace(/\B(?=(\d{3})+(?!\d))/g, ',');
-}
 
 // The size of text in UTF-8, as the reader counts a token.
 function byteLength(text) {

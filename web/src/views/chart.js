@@ -23,6 +23,8 @@ const elementIds = [
 export function chartView(jobLabel) {
   const elements = elementsById(elementIds);
   let chart = null;
+  // The chart's pictures for paper, once the page's later part has brought them.
+  let printPieces = null;
 
   // The range the chart shows, in its two boxes (whole numbers where they are whole).
   function showRange(from, to, whole) {
@@ -45,6 +47,7 @@ export function chartView(jobLabel) {
       view: elements['view-machines'].checked ? 'machines' : 'jobs',
       jobLabel,
       onRange: showRange,
+      printPieces: () => printPieces,
     });
     chart.draw();
   }
@@ -74,5 +77,10 @@ export function chartView(jobLabel) {
     resizeTimer = setTimeout(() => chart && chart.resized(), 150);
   });
 
-  return {show, current};
+  // pieces: chart/svg.js's printPieces.
+  function printWith(pieces) {
+    printPieces = pieces;
+  }
+
+  return {show, current, printWith};
 }

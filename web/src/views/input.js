@@ -5,8 +5,6 @@
 import {formatCount} from '../model/format.js';
 import {lineNotes} from '../model/notes.js';
 import {openedKind} from '../plan/opened.js';
-import {badValueMessage} from '../plan/place.js';
-import {pastedSheet, readSheet, readSheetInSlices} from '../plan/sheet.js';
 import {elementsById} from './elements.js';
 
 const elementIds = ['data', 'backdrop', 'run', 'stop', 'file', 'loaded', 'problem', 'notes'];
@@ -26,8 +24,12 @@ export function notText(bytes) {
 // on: {edited(typed), run(), stop(), refused(), held(said)}: the data changed (typed, or a file
 // opened), Run (the button or Ctrl+Enter), Stop, a file refused that took the data shown with it, and
 // a spreadsheet that cannot be run as it stands (said in one line; its text stays to be mended).
-export function inputView(on) {
+// reader() answers a promise of the spreadsheet reader ({pastedSheet, readSheet, readSheetInSlices,
+// badValueMessage}: the page's later part, loaded when first asked for).
+export function inputView(on, reader) {
   const elements = elementsById(elementIds);
+  // The spreadsheet reader, once loaded.
+  let loadedReader = null;
   // The bytes of a file opened or dropped, exact (CR LF and Ctrl-Z included) until the text is edited.
   let loadedBytes = null;
   // Whether the text box holds a spreadsheet's text, where it came from (said before its form: a file,
@@ -59,7 +61,7 @@ export function inputView(on) {
   function readBox(typed) {
     if (reading) reading.stop();
     sheet = null;
-    reading = readSheetInSlices(elements.data.value, plan => {
+    reading = readingOf(elements.data.value, plan => {
       reading = null;
       if (!plan) {
         sheetText = false;
@@ -73,6 +75,41 @@ export function inputView(on) {
         on.held(plan.problem);
       } else on.edited(typed);
     });
+  }
+
+  // readSheetInSlices(text, done) once the reader has loaded (a reader that does not load is said as
+  // held data): a handle whose stop() ends the reading, loaded or not.
+  function readingOf(text, done) {
+    if (loadedReader) return loadedReader.readSheetInSlices(text, done);
+    let inner = null;
+    let stopped = false;
+    withReader(loaded => {
+      if (!stopped) inner = loaded.readSheetInSlices(text, done);
+    });
+    return {
+      stop() {
+        stopped = true;
+        if (inner) inner.stop();
+      },
+    };
+  }
+
+  // step(reader) at once when the reader has loaded, else once it has; a promise of its end.
+  function withReader(step) {
+    if (loadedReader) {
+      step(loadedReader);
+      return Promise.resolve();
+    }
+    return reader().then(
+      loaded => {
+        loadedReader = loaded;
+        step(loaded);
+      },
+      failure => {
+        reading = null;
+        on.held(`The spreadsheet reader did not load: ${failure.message}. Reload the page to try again.`);
+      },
+    );
   }
 
   // A plan read from the text box's spreadsheet is the data now.
@@ -90,15 +127,18 @@ export function inputView(on) {
   }
 
   // Text put into the box from elsewhere (the page's address): as if typed, without an edit; a
-  // spreadsheet's (sheet true, small) read at once.
+  // spreadsheet's (sheet true, small) read as soon as the reader has loaded. A promise of the end.
   function setText(text, sheetLink = false) {
     elements.data.value = text;
-    const plan = sheetLink ? readSheet(text) : null;
-    if (plan && !plan.problem) {
-      sheetText = true;
-      sheetFrom = 'From the link: ';
-      adopt(plan);
-    }
+    if (!sheetLink) return Promise.resolve();
+    return withReader(loaded => {
+      const plan = loaded.readSheet(text);
+      if (plan && !plan.problem) {
+        sheetText = true;
+        sheetFrom = 'From the link: ';
+        adopt(plan);
+      }
+    });
   }
 
   // Bytes put in from elsewhere (the page's address) that the text box cannot hold exactly: run as a
@@ -175,7 +215,7 @@ export function inputView(on) {
     if (planRead) {
       // A row is the box's line while no cell holds a line break.
       const row = problem && planRead.flat ? planRead.rows[problem.line - 1] : 0;
-      showProblem(problem ? badValueMessage(planRead, problem) : null, row);
+      showProblem(problem ? loadedReader.badValueMessage(planRead, problem) : null, row);
       showSheetNotes(planRead);
       return;
     }
@@ -285,12 +325,24 @@ export function inputView(on) {
     loadedBytes = null;
     delete elements.loaded.dataset.opened;
     markLine(0);
-    // What is pasted says what the text is now: a spreadsheet's cells, or the console's data.
-    if (pasted) {
-      sheetText = pastedSheet(elements.data.value);
-      sheetFrom = 'Cells pasted: ';
-    }
+    // What is pasted says what the text is now: a spreadsheet's cells, or the console's data. A
+    // spreadsheet's cells come apart by tabs; only then is the reader needed to tell.
+    const wasPasted = pasted;
     pasted = false;
+    if (wasPasted) sheetFrom = 'Cells pasted: ';
+    if (wasPasted && !elements.data.value.includes('\t')) sheetText = false;
+    else if (wasPasted && !loadedReader) {
+      withReader(loaded => {
+        sheetText = loaded.pastedSheet(elements.data.value);
+        textChanged();
+      });
+      return;
+    } else if (wasPasted) sheetText = loadedReader.pastedSheet(elements.data.value);
+    textChanged();
+  });
+
+  // The text box's text changed (typed or pasted): a spreadsheet's is read, the console's data run.
+  function textChanged() {
     if (sheetText && elements.data.value.trim() === '') sheetText = false;
     if (sheetText) {
       readBox(true);
@@ -302,7 +354,8 @@ export function inputView(on) {
     elements.loaded.textContent = '';
     delete elements.loaded.dataset.form;
     on.edited(true);
-  });
+  }
+
   elements.data.addEventListener('scroll', followScroll);
   document.addEventListener('keydown', keyEvent => {
     if (keyEvent.key === 'Enter' && (keyEvent.ctrlKey || keyEvent.metaKey)) {
