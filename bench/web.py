@@ -12,12 +12,14 @@ npm package, on Debian's chromium); for 300 and 3000 jobs the WebAssembly
 build's whole run under node with its output kept in memory (bench/web_run.mjs) against the
 native tool's whole run into a file, on the same data file (made as bench/run makes it), and the
 command line for node run as a whole process into a file; a CSV of 10,000 named jobs opened and run, with
-the longest task on the page's thread.
+the longest task on the page's thread; Stop pressed during a large run and during a search, with how long
+the press holds the page's thread.
 
 Usage: bench/web.py [RUNS]   (medians of RUNS runs, 10 by default; builds the web and release presets)
        bench/web.py freezes  (only the longest tasks of large plans; builds the web preset)
        bench/web.py sheets   (only a CSV of 10,000 named jobs opened and run; builds the web preset)
        bench/web.py size     (only the site's size and what is served before the first result)
+       bench/web.py stops    (only Stop pressed during a large run and during a search)
        bench/web.py lighthouse   (only Lighthouse's scores of the page served over HTTP)
 """
 import glob
@@ -482,6 +484,64 @@ def sheets():
             )
 
 
+# Presses a Stop button (its id the argument) and answers how long the press took on the page's
+# thread, with the state it left (the status's, or the verdict's for the search).
+PRESS_STOP = """
+const [button, state] = [document.getElementById(arguments[0]), document.getElementById(arguments[1])];
+const before = performance.now();
+button.click();
+return [performance.now() - before, state.dataset.state];
+"""
+
+
+def stops():
+    """Stop pressed while a run writes the output of 10,000 jobs and while the search works on a plan of
+    100 jobs whose proof takes seconds: how long the press holds the page's thread, the state it leaves,
+    and the longest task in the second after it."""
+    import driver
+    import serving
+    from scenarios_orders import slow_plan
+
+    print(f"{'Stop of':>12} {'press':>8} {'state after':>12} {'longest task in the next second':>32}")
+    with serving.server(SITE) as address, tempfile.TemporaryDirectory() as work:
+        for what, data, button, state, ready in (
+            (
+                "the run",
+                random_data(10000, 10000, 999),
+                "stop",
+                "status",
+                "return !document.getElementById('stop').hidden",
+            ),
+            (
+                "the search",
+                slow_plan(),
+                "search-stop",
+                "verdict",
+                "return document.getElementById('verdict').dataset.state === 'searching'",
+            ),
+        ):
+            scratch = os.path.join(work, button)
+            os.mkdir(scratch)
+            page = driver.Page(SITE, os.path.join(ROOT, "tests", "e2e", "cases"), scratch, scratch, ready=False)
+            try:
+                page.open(address)
+                path = os.path.join(scratch, "data.txt")
+                with open(path, "wb") as file:
+                    file.write(data)
+                page.open_file(path)
+                if len(data) > 8192:
+                    page.wait_for("waiting for Run", lambda: page.state() == "waiting")
+                    page.element("run").click()
+                page.wait_for("the Stop button", lambda: page.script(ready))
+                page.script(WATCH)
+                pressed, after = page.script(PRESS_STOP, button, state)
+                page.script("return new Promise(done => setTimeout(done, 1000));")
+                tasks = [length for _, length in page.script("return watched.tasks")]
+            finally:
+                page.close()
+            print(f"{what:>12} {pressed:>5.1f} ms {after:>12} {max(tasks, default=0):>29.0f} ms")
+
+
 def lighthouse():
     """Lighthouse's scores for the page served over HTTP, from the pinned npm package."""
     import serving
@@ -573,6 +633,10 @@ def main():
         build(("web",))
         sheets()
         return
+    if sys.argv[1:] == ["stops"]:
+        build(("web",))
+        stops()
+        return
     if sys.argv[1:] == ["lighthouse"]:
         build(("web",))
         lighthouse()
@@ -590,6 +654,7 @@ def main():
     large_time(max(3, runs // 3))
     freezes()
     sheets()
+    stops()
     lighthouse()
     # The last column, for comparison: the command line for node as a whole process into a file.
     print(f"{'jobs':>5} {'bytes':>10} {'native, file':>13} {'web, memory':>12} {'ratio':>6} {'node CLI, file':>15}")

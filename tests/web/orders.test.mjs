@@ -1,9 +1,9 @@
 // Tests of the orders' views' own rules (web/src/views): a typed order, read or refused with the
 // first thing wrong, the address's bytes as the text box's text only when it holds them exactly, and
-// the words of a saving and a count (web/src/model/format.js). Run with `node --test`.
+// the words of a saving, a mean and a count (web/src/model/format.js). Run with `node --test`.
 import assert from 'node:assert/strict';
 import test from 'node:test';
-import {counted, percent} from '../../web/src/model/format.js';
+import {counted, formatCount, formatMean, percent} from '../../web/src/model/format.js';
 import {asText} from '../../web/src/views/link.js';
 import {typedOrder} from '../../web/src/views/own-order.js';
 
@@ -65,6 +65,28 @@ test('a share with the digits that say it, and a count with its noun', () => {
     [0, '0%'],
   ];
   for (const [share, said] of shares) assert.equal(percent(share), said, String(share));
+  // Written by hand: the same words as English number formatting, a tie rounded away from zero on
+  // the digits the number is written with.
+  const means = [
+    [0, '0'],
+    [36 / 5, '7.2'],
+    [201 / 200, '1.01'],
+    [2.675, '2.68'],
+    [1 / 3, '0.33'],
+    [99.995, '100'],
+    [1234567.891, '1,234,567.89'],
+    [4294967295, '4,294,967,295'],
+  ];
+  for (const [mean, said] of means) assert.equal(formatMean(mean), said, String(mean));
+  const counts = [
+    [0, '0'],
+    [999, '999'],
+    [1000, '1,000'],
+    [-1234567, '-1,234,567'],
+    [4294967295, '4,294,967,295'],
+    [1234.5678, '1,234.568'],
+  ];
+  for (const [count, said] of counts) assert.equal(formatCount(count), said, String(count));
   assert.equal(counted(1, 'node'), '1 node');
   assert.equal(counted(0, 'node'), '0 nodes');
   assert.equal(counted(2, 'job'), '2 jobs');

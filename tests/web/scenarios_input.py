@@ -1,12 +1,13 @@
 """Browser scenarios of getting data in: the example on opening and from the keyboard, the file
-picker, a dropped file, live runs after edits, and files that cannot be read."""
+picker, a dropped file, live runs after edits, files that cannot be read, and a file of more lines
+than the text box shows."""
 
 import os
 
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
-from driver import EXAMPLE_DONE, SUCCEEDED, as_shown, expect
+from driver import EXAMPLE_DONE, FAILED, SUCCEEDED, as_shown, expect
 
 
 def example(page):
@@ -93,10 +94,57 @@ def file_faults(page):
     )
 
 
+def long_file(page):
+    # A file of more lines than the box shows at once: its first lines in the box, read-only, and all
+    # of them run; a bad number past them is named by its line, with no mark. "Edit all lines" puts
+    # the whole text in the box, to edit.
+    lines = [b"%d %d %d" % (1 + job % 2, 1 + job % 3 // 2, 1) for job in range(600)]
+    lines[549] = b"2 x 2"
+    data = b"\n".join(lines) + b"\n"
+    path = os.path.join(page.work, "long.txt")
+    with open(path, "wb") as file:
+        file.write(data)
+    page.open_file(path)
+    box = page.element("data")
+    expect("lines shown", box.get_attribute("value"), b"".join(line + b"\n" for line in lines[:500]).decode())
+    expect("read-only", box.get_attribute("readOnly"), "true")
+    expect("said", page.element("part-said").text, "The box shows the first 500 of its 600 lines; Run plans them all.")
+    status = page.run(lambda: page.element("run").click())
+    expect("status", status, "Line 550 has something that is not a whole number.\n" + FAILED)
+    expect("problem", page.element("problem").text, "Line 550, column 3: x is not a whole number.")
+    expect("no mark", page.script("return document.querySelector('#backdrop mark')"), None)
+    page.element("edit-all").click()
+    expect("whole text", box.get_attribute("value"), data.decode())
+    expect("editable", box.get_attribute("readOnly"), None)
+    expect("said no more", page.element("part").is_displayed(), False)
+    # Put right in the box, the whole file runs as the console tool runs it (an output of less than the
+    # megabyte the page shows).
+    fixed = data.replace(b"2 x 2", b"2 1 2")
+    page.script(
+        "const area = document.getElementById('data'); area.value = arguments[0];"
+        "area.dispatchEvent(new Event('input', {bubbles: true}));",
+        fixed.decode(),
+    )
+    page.run(lambda: page.element("run").click())
+    expect("output", page.shown(), as_shown(page.node_run(fixed)))
+    # A spreadsheet of as many rows is read whole too, not as the lines the box shows.
+    sheet = "Name,A,B,C\n" + "".join(f"Part {row},{row % 3 + 1},2,1\n" for row in range(600))
+    path = os.path.join(page.work, "long.csv")
+    with open(path, "w") as file:
+        file.write(sheet)
+    page.open_file(path)
+    expect("read-only", box.get_attribute("readOnly"), "true")
+    page.wait_for("waiting for Run", lambda: page.state() == "waiting")
+    status = page.run(lambda: page.element("run").click())
+    if not status.startswith("Planned 600 jobs;"):
+        raise AssertionError(f"the spreadsheet's jobs: {status}")
+
+
 SCENARIOS = {
     "example": example,
     "file-picker": file_picker,
     "drop": drop,
     "live": live,
     "file-faults": file_faults,
+    "long-file": long_file,
 }

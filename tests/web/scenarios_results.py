@@ -39,10 +39,24 @@ def figures(page, name):
     if not planned:
         expect("chart shown", page.element("chart-section").is_displayed(), False)
         return
-    times = page.script(
-        "return [...document.querySelectorAll('#times tbody tr')].map("
-        "    row => [...row.cells].map(cell => Number(cell.textContent)))"
-    )
+    # The table holds the rows near its view: in view and scrolled through a screen at a time, every
+    # row is seen.
+    rows_seen = {}
+    page.script("const box = document.getElementById('times').parentElement; box.scrollIntoView(); box.scrollTop = 0")
+    while True:
+        page.script(TWO_FRAMES)
+        for index, cells in page.script(
+            "return [...document.querySelectorAll('#times tbody tr[aria-rowindex]')].map(row =>"
+            "    [Number(row.getAttribute('aria-rowindex')), [...row.cells].map(cell => Number(cell.textContent))])"
+        ):
+            rows_seen[index] = cells
+        if not page.script(
+            "const box = document.getElementById('times').parentElement;"
+            "if (box.scrollTop + box.clientHeight >= box.scrollHeight - 1) return false;"
+            "box.scrollTop += box.clientHeight; return true;"
+        ):
+            break
+    times = [rows_seen[index] for index in sorted(rows_seen)]
     expect(
         "times table",
         times,

@@ -95,6 +95,8 @@ def huge_output(page):
     )
     # The huge run's "done" stays until the edit's live run starts: it is not the example's.
     page.script("delete document.getElementById('status').dataset.state;")
+    # The box shows the file's first lines, read-only: all of them in the box first, to type over.
+    page.element("edit-all").click()
     page.type_data(as_shown(page.case("example", "data.txt")))
     page.wait_for("the example", lambda: page.state() == "done")
     expect("exit status", page.exit_status(), 0)

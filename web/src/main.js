@@ -66,18 +66,25 @@ const showPlan = plan => {
 };
 
 // The views of more.js, made once it has loaded: {orders, planCsv}. Each call hands them to step, in
-// the order of the calls.
+// the order of the calls, in a task after the one that called (the orders' work for a large plan is
+// a task of its own, apart from the results shown).
 let laterViews = null;
+const laterSteps = [];
 function withLaterViews(step) {
+  laterSteps.push(step);
+  if (laterSteps.length > 1) return;
   more().then(
     parts => {
       if (!laterViews) laterViews = laterViewsOf(parts);
-      step(laterViews);
+      later(() => {
+        for (const next of laterSteps.splice(0)) next(laterViews);
+      });
     },
     failure => {
       if (laterViews === null)
         statusLine.say(`Part of the page did not load: ${failure.message}. Reload the page to try again.`, 'failed');
       laterViews = false;
+      laterSteps.length = 0;
     },
   );
 }

@@ -71,19 +71,28 @@ export function canvasChart(
     return context ? context.measureText(text).width : 7 * text.length;
   }
 
-  // The room of the job labels: the widest of up to 500 labels spread over the plan (and the
-  // largest number's), within a share of the width; a longer label is cut with an ellipsis. Measured once a width.
+  // The room of the job labels: the widest of the longest labels (by characters) of up to 2000 spread
+  // over the plan, and the largest number's, within a share of the width; a longer label is cut with
+  // an ellipsis. Measured once a width: measuring text costs tens of microseconds a label.
   const labelRooms = new Map();
+  const measuredLabels = 8;
   function labelRoom() {
     if (state.view !== 'jobs') return sizes.machineLabels;
     if (labelRooms.has(state.width)) return labelRooms.get(state.width);
     if (context) context.font = '12px system-ui, sans-serif';
-    let widest = measure('Job 0');
-    const step = Math.max(1, Math.floor(plan.count / 500));
-    for (let position = 0; position < plan.count; position += step)
-      widest = Math.max(widest, measure(jobLabel(plan.order[position])));
+    const step = Math.max(1, Math.floor(plan.count / 2000));
+    const longest = ['Job 0'];
     // Job numbers run from 1 to the count: the last has the most digits.
-    if (plan.count > 0) widest = Math.max(widest, measure(jobLabel(plan.count)));
+    if (plan.count > 0) longest.push(jobLabel(plan.count));
+    for (let position = 0; position < plan.count; position += step) {
+      const label = jobLabel(plan.order[position]);
+      if (longest.length < measuredLabels + 2 || label.length > longest[longest.length - 1].length) {
+        longest.push(label);
+        longest.sort((first, second) => second.length - first.length);
+        if (longest.length > measuredLabels + 2) longest.pop();
+      }
+    }
+    const widest = Math.max(...longest.map(measure));
     const room = Math.ceil(Math.min(widest + 12, Math.max(60, state.width * 0.3)));
     labelRooms.set(state.width, room);
     return room;
@@ -323,14 +332,19 @@ export function canvasChart(
     }
   }
 
-  // Draws the chart from scratch: its view's size, its proxies and the first frame.
-  function draw() {
+  // Draws the chart from scratch: its view's size, its proxies and the first frame; with inFrame, the
+  // first frame and the proxies in the next frame (so that a large plan's first drawing is a task apart
+  // from the work that showed it).
+  function draw(inFrame = false) {
     box.dataset.view = state.view;
     for (const row of proxyRows.values()) row.remove();
     proxyRows.clear();
     describeGrid();
     size();
-    drawNow(state.scrolled);
+    if (inFrame) {
+      state.layout = layoutNow(state.scrolled);
+      request();
+    } else drawNow(state.scrolled);
     if (onRange) onRange(state.range.from, state.range.to, whole);
   }
 

@@ -49,7 +49,7 @@ export function chartView(jobLabel) {
       onRange: showRange,
       printPieces: () => printPieces,
     });
-    chart.draw();
+    chart.draw(true);
   }
 
   // What the chart shows: {plan, view, range}, or null.

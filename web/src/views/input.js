@@ -7,7 +7,40 @@ import {lineNotes} from '../model/notes.js';
 import {openedKind} from '../plan/opened.js';
 import {elementsById} from './elements.js';
 
-const elementIds = ['data', 'backdrop', 'run', 'stop', 'file', 'loaded', 'problem', 'notes'];
+const elementIds = [
+  'data',
+  'backdrop',
+  'run',
+  'stop',
+  'file',
+  'loaded',
+  'part',
+  'part-said',
+  'edit-all',
+  'problem',
+  'notes',
+];
+// A text put into the box from a file (or the page's address) with more lines than this shows only
+// its first lines, read-only, until the planner asks for all of them: the browser lays out a text
+// box's every line at once, some 30 µs a line, so that 10,000 lines would hold the page for 300 ms.
+export const boxLines = 500;
+
+// Where the text's first count lines end (after their line feed), or -1 when it has no more lines.
+export function linesEnd(text, count) {
+  let at = -1;
+  for (let line = 0; line < count; line++) {
+    at = text.indexOf('\n', at + 1);
+    if (at < 0) return -1;
+  }
+  return at + 1 < text.length ? at + 1 : -1;
+}
+
+// The count of lines of text, a last line without its line feed included.
+function lineCount(text) {
+  let lines = 0;
+  for (let at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1)) lines++;
+  return lines + (text.length > 0 && !text.endsWith('\n') ? 1 : 0);
+}
 
 // Whether bytes start with UTF-8's byte-order mark, which the tool reads as part of a number.
 function startsWithMark(bytes) {
@@ -40,11 +73,31 @@ export function inputView(on, reader) {
   let reading = null;
   // Each plan read, by the bytes of its data text that a run takes: the plan of a run's data.
   const sheets = new WeakMap();
+  // The data's whole text while the box shows only its first lines, else null.
+  let wholeText = null;
+
+  // The data's text: the box's, or the whole of what the box shows in part.
+  function dataText() {
+    return wholeText === null ? elements.data.value : wholeText;
+  }
+
+  // Puts text from a file or the page's address into the box: whole, or its first boxLines lines.
+  function putText(put) {
+    const end = linesEnd(put, boxLines);
+    wholeText = end < 0 ? null : put;
+    elements.data.value = end < 0 ? put : put.slice(0, end);
+    elements.data.readOnly = end >= 0;
+    elements.part.hidden = end < 0;
+    if (end >= 0)
+      elements['part-said'].textContent =
+        `The box shows the first ${formatCount(boxLines)} of its ${formatCount(lineCount(put))} lines; ` +
+        'Run plans them all.';
+  }
 
   // The data as it is now: the text area's text, and the file's bytes while it is unedited (or the
   // data text of the spreadsheet it holds).
   function data() {
-    return {text: elements.data.value, bytes: sheetText ? sheetBytes() : loadedBytes};
+    return {text: dataText(), bytes: sheetText ? sheetBytes() : loadedBytes};
   }
 
   function sheetBytes() {
@@ -61,7 +114,7 @@ export function inputView(on, reader) {
   function readBox(typed) {
     if (reading) reading.stop();
     sheet = null;
-    reading = readingOf(elements.data.value, plan => {
+    reading = readingOf(dataText(), plan => {
       reading = null;
       if (!plan) {
         sheetText = false;
@@ -123,16 +176,16 @@ export function inputView(on, reader) {
 
   // The data's size, in bytes for a file and in characters for text (a spreadsheet's, as it stands).
   function size() {
-    return loadedBytes && !sheetText ? loadedBytes.length : elements.data.value.length;
+    return loadedBytes && !sheetText ? loadedBytes.length : dataText().length;
   }
 
   // Text put into the box from elsewhere (the page's address): as if typed, without an edit; a
   // spreadsheet's (sheet true, small) read as soon as the reader has loaded. A promise of the end.
-  function setText(text, sheetLink = false) {
-    elements.data.value = text;
+  function setText(linked, sheetLink = false) {
+    putText(linked);
     if (!sheetLink) return Promise.resolve();
     return withReader(loaded => {
-      const plan = loaded.readSheet(text);
+      const plan = loaded.readSheet(linked);
       if (plan && !plan.problem) {
         sheetText = true;
         sheetFrom = 'From the link: ';
@@ -144,7 +197,7 @@ export function inputView(on, reader) {
   // Bytes put in from elsewhere (the page's address) that the text box cannot hold exactly: run as a
   // file's bytes are, until the text is edited.
   function setBytes(bytes) {
-    elements.data.value = new TextDecoder('utf-8', {ignoreBOM: true}).decode(bytes);
+    putText(new TextDecoder('utf-8', {ignoreBOM: true}).decode(bytes));
     loadedBytes = bytes;
     elements.loaded.textContent = `The data's ${formatCount(bytes.length)} bytes come from the page's address, as they were.`;
   }
@@ -162,11 +215,13 @@ export function inputView(on, reader) {
     return part;
   }
 
-  // Marks a line of the text box (1 the first, 0 none) on a layer behind the text.
+  // Marks a line of the text box (1 the first, 0 none, and none past the lines it shows) on a layer
+  // behind the text.
   function markLine(line) {
     elements.backdrop.textContent = '';
     if (line <= 0) return;
     const lines = elements.data.value.split('\n');
+    if (wholeText !== null && line > boxLines) return;
     const mark = document.createElement('mark');
     mark.textContent = (lines[line - 1] || '') + ' ';
     elements.backdrop.append(
@@ -278,7 +333,7 @@ export function inputView(on, reader) {
     reading = null;
     if (kind.kind === 'sheet') {
       // A byte-order mark is a spreadsheet's own, passed over.
-      elements.data.value = new TextDecoder().decode(bytes);
+      putText(new TextDecoder().decode(bytes));
       loadedBytes = bytes;
       sheetText = true;
       sheetFrom = `Opened ${file.name}: `;
@@ -289,7 +344,7 @@ export function inputView(on, reader) {
     }
     sheetText = false;
     delete elements.loaded.dataset.form;
-    elements.data.value = new TextDecoder('utf-8', {ignoreBOM: true}).decode(bytes);
+    putText(new TextDecoder('utf-8', {ignoreBOM: true}).decode(bytes));
     loadedBytes = bytes;
     elements.loaded.dataset.opened = file.name;
     let said = `Opened ${file.name} (${formatCount(bytes.length)} bytes).`;
@@ -311,7 +366,7 @@ export function inputView(on, reader) {
     delete elements.loaded.dataset.form;
     loadedBytes = null;
     delete elements.loaded.dataset.opened;
-    elements.data.value = '';
+    putText('');
     on.refused();
   }
 
@@ -322,6 +377,9 @@ export function inputView(on, reader) {
   let pasted = false;
   elements.data.addEventListener('paste', () => (pasted = true));
   elements.data.addEventListener('input', () => {
+    // Text put into the box in part and then changed (the box is read-only then, but a script may
+    // still change it) is the data as it stands in the box now.
+    if (wholeText !== null) putText(elements.data.value);
     loadedBytes = null;
     delete elements.loaded.dataset.opened;
     markLine(0);
@@ -343,7 +401,7 @@ export function inputView(on, reader) {
 
   // The text box's text changed (typed or pasted): a spreadsheet's is read, the console's data run.
   function textChanged() {
-    if (sheetText && elements.data.value.trim() === '') sheetText = false;
+    if (sheetText && dataText().trim() === '') sheetText = false;
     if (sheetText) {
       readBox(true);
       return;
@@ -356,6 +414,15 @@ export function inputView(on, reader) {
     on.edited(true);
   }
 
+  // All the lines into the box, to edit: the planner's choice, which may hold the page a while.
+  elements['edit-all'].addEventListener('click', () => {
+    const whole = wholeText;
+    if (whole === null) return;
+    putText('');
+    wholeText = null;
+    elements.data.value = whole;
+    elements.data.focus();
+  });
   elements.data.addEventListener('scroll', followScroll);
   document.addEventListener('keydown', keyEvent => {
     if (keyEvent.key === 'Enter' && (keyEvent.ctrlKey || keyEvent.metaKey)) {

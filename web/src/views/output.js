@@ -14,6 +14,39 @@ const partBytes = 1 << 23;
 const streamAbove = 1 << 26;
 const assembledMost = 1 << 30;
 
+// The text is shown in blocks of whole lines, each laid out only when it comes near the screen: a
+// megabyte of text laid out at once holds the page's thread for over 100 ms. A block holds up to
+// blockLines lines and blockCharacters characters (a longer line alone), and keeps its place by its
+// lines and longest line in the monospaced font until it is laid out.
+const blockLines = 200;
+const blockCharacters = 1 << 14;
+
+// Text as those blocks (spans of class "block"), together exactly the text.
+export function blocks(text) {
+  const made = [];
+  let start = 0;
+  while (start < text.length) {
+    let end = start;
+    let lines = 0;
+    let widest = 0;
+    while (end < text.length && lines < blockLines) {
+      const lineEnd = text.indexOf('\n', end);
+      const next = lineEnd < 0 ? text.length : lineEnd + 1;
+      if (lines > 0 && next - start > blockCharacters) break;
+      widest = Math.max(widest, next - end);
+      end = next;
+      lines++;
+    }
+    const block = document.createElement('span');
+    block.className = 'block';
+    block.style.containIntrinsicSize = `auto ${widest}ch auto ${lines}lh`;
+    block.textContent = text.slice(start, end);
+    made.push(block);
+    start = end;
+  }
+  return made;
+}
+
 // engineJob(job, on) runs a job in the engine's worker (engine/runs.js); progressEvery is how often
 // (in bytes) a save tells how far it is.
 export function outputView(engineJob, progressEvery) {
@@ -64,8 +97,8 @@ export function outputView(engineJob, progressEvery) {
     }
     const text = asShown(part);
     const chartStart = text.indexOf('\n\n');
-    elements.output.append(chartStart >= 0 ? text.slice(0, chartStart + 2) : text);
-    if (chartStart >= 0) elements['text-chart'].append(text.slice(chartStart + 2));
+    elements.output.append(...blocks(chartStart >= 0 ? text.slice(0, chartStart + 2) : text));
+    if (chartStart >= 0) elements['text-chart'].append(...blocks(text.slice(chartStart + 2)));
     if (outcome.err.length > 0) {
       const report = document.createElement('span');
       report.className = 'report';

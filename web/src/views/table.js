@@ -6,7 +6,7 @@ import {later} from './later.js';
 const elementIds = ['times-section', 'times'];
 // Rows drawn beyond the view on each side, and how near its edge the view may come before the
 // window moves.
-const marginRows = 60;
+const marginRows = 30;
 const headRows = 2;
 
 // The table of one plan (the plan model) in table, whose parent box scrolls. The view calls draw,
