@@ -302,6 +302,46 @@ def export(page):
     expect("jobs in view", [text for text in texts if text.startswith("Job ")], within)
 
 
+# Ways the browser gives no PNG, put into the page: toBlob answers null; the SVG fails to load as a
+# picture.
+PNG_REFUSALS = {
+    "no PNG from the canvas": "HTMLCanvasElement.prototype.toBlob = function (done) { setTimeout(() => done(null)); };",
+    "the picture not drawn": "const Real = Image;"
+    "window.Image = function () {"
+    "  const picture = new Real();"
+    "  Object.defineProperty(picture, 'src', {set() { setTimeout(() => picture.onerror(new Event('error'))); }});"
+    "  return picture;"
+    "};",
+}
+
+
+def png_refused(page):
+    # A PNG the browser cannot make is said beside the Save buttons, with the chart's size and the way
+    # out, and nothing is downloaded; the next save that works clears the words.
+    refused = "The PNG could not be made in this browser (the chart is 1000 by 196 pixels): save it as SVG instead."
+    for what, fault in PNG_REFUSALS.items():
+        page.driver.refresh()
+        page.wait_for_status()
+        page.script(fault)
+        expect(f"{what}: nothing said before", page.element("chart-unsaved").text, "")
+        page.element("save-png").click()
+        page.wait_for(f"{what}: said", lambda: page.element("chart-unsaved").text != "")
+        expect(f"{what}: the words", page.element("chart-unsaved").text, refused)
+        expect(f"{what}: its role", page.element("chart-unsaved").get_attribute("role"), "status")
+        expect(f"{what}: downloads", os.listdir(page.downloads), [])
+    # Refused, then the browser's own toBlob again: the PNG saved, and the words gone.
+    page.driver.refresh()
+    page.wait_for_status()
+    page.script("window.browserToBlob = HTMLCanvasElement.prototype.toBlob;" + PNG_REFUSALS["no PNG from the canvas"])
+    page.element("save-png").click()
+    page.wait_for("said again", lambda: page.element("chart-unsaved").text == refused)
+    page.script("HTMLCanvasElement.prototype.toBlob = window.browserToBlob;")
+    size, _ = saved_png(page)
+    expect("the PNG saved", size, (1000, 196))
+    expect("the words cleared", page.element("chart-unsaved").text, "")
+    expect("downloads", os.listdir(page.downloads), ["flowshop-chart.png"])
+
+
 def ten_thousand(page):
     # 10,000 jobs, drawn while the output is still being written: the grid counts every row; the
     # keyboard reaches the last bar and the first again, and a bar above the view comes into it
@@ -610,6 +650,7 @@ SCENARIOS = {
     "zoom": zoom,
     "machines": machines,
     "export": export,
+    "png-refused": png_refused,
     "csv": csv,
     "no-canvas": no_canvas,
     "sharp": sharp,
