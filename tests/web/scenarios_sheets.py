@@ -1,7 +1,7 @@
 """Browser scenarios of plans from spreadsheets: a CSV with names opened, saved as CSV and opened
 again to the same plan, saved as data.txt and run by the console's build; bad cells said at their
-row and column with the text kept; a spreadsheet's binary file refused; cells pasted; and a 40-job
-plan with names in the chart, the tables and the orders, screenshot."""
+row and column with the text kept; a spreadsheet's binary file refused; cells pasted; a 40-job
+plan with names in the chart, the tables and the orders, screenshot; and that plan on paper."""
 
 import csv
 import io
@@ -9,6 +9,7 @@ import os
 import random
 import xml.etree.ElementTree as ElementTree
 
+from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 from charting import chart_state
@@ -242,9 +243,54 @@ def forty(page):
     expect("refused", page.element("own-problem").text.startswith("This order is not used: "), True)
 
 
+def paper(page):
+    # Printed with names: the chart's pieces label their rows by name (a long one cut with an
+    # ellipsis, whole in its title), the start and end table gives every row its whole name, and each
+    # order in the orders' table is written out whole, by name, since its button does not print.
+    jobs = named_jobs(40, 11)
+    jobs[0] = ("A very long name of a job that a planner gave it in the sheet 1",) + jobs[0][1:]
+    page.driver.set_window_size(390, 844)
+    open_sheet(page, "forty.csv", sheet_text(jobs, ","))
+    check_plan(page, jobs, "forty")
+    page.wait_for(
+        "the orders",
+        lambda: page.script("return document.querySelector(\"#orders td[data-order-of='rule']\") !== null"),
+    )
+    page.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
+    page.wait_for(
+        "every row printed",
+        lambda: page.script("return document.querySelectorAll('#gantt .chart-print text.label').length") == len(jobs),
+    )
+    whole = {label(name) for name, *_ in jobs}
+    rule = [row[0] for row in expected_rows(jobs)]
+    printed = page.script(
+        "return [...document.querySelectorAll('#gantt .chart-print text.label')].map(text => {"
+        "  const title = text.querySelector('title');"
+        "  return [text.firstChild.textContent, title ? title.textContent : null]; })"
+    )
+    expect("the printed rows in working order", [title or text for text, title in printed], rule)
+    cut = [text for text, title in printed if text not in whole]
+    expect(
+        "one long name cut on paper",
+        len(cut) == 1 and cut[0].endswith("\u2026") and whole_of(cut[0], whole),
+        True,
+    )
+    expect("the table on paper", table_rows(page), expected_rows(jobs))
+    clipped = page.script(
+        "return [...document.querySelectorAll('#times tbody th')].filter(cell => cell.scrollWidth > cell.clientWidth)"
+        "    .map(cell => cell.textContent)"
+    )
+    expect("names cut in the table on paper", clipped, [])
+    order = page.driver.find_element(By.CSS_SELECTOR, "#orders td[data-order-of='rule']")
+    expect("the rule's order on paper", order.text, " \u2192 ".join(rule))
+    page.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": ""})
+    page.wait_for("the order cut again on screen", lambda: order.text.endswith("Whole order"))
+
+
 SCENARIOS = {
     "sheet-round-trip": round_trip,
     "sheet-bad-cells": bad_cells,
     "sheet-pasted": pasted,
     "sheet-forty": forty,
+    "sheet-paper": paper,
 }

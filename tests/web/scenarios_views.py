@@ -302,6 +302,46 @@ def export(page):
     expect("jobs in view", [text for text in texts if text.startswith("Job ")], within)
 
 
+# Ways the browser gives no PNG, put into the page: toBlob answers null; the SVG fails to load as a
+# picture.
+PNG_REFUSALS = {
+    "no PNG from the canvas": "HTMLCanvasElement.prototype.toBlob = function (done) { setTimeout(() => done(null)); };",
+    "the picture not drawn": "const Real = Image;"
+    "window.Image = function () {"
+    "  const picture = new Real();"
+    "  Object.defineProperty(picture, 'src', {set() { setTimeout(() => picture.onerror(new Event('error'))); }});"
+    "  return picture;"
+    "};",
+}
+
+
+def png_refused(page):
+    # A PNG the browser cannot make is said beside the Save buttons, with the chart's size and the way
+    # out, and nothing is downloaded; the next save that works clears the words.
+    refused = "The PNG could not be made in this browser (the chart is 1000 by 196 pixels): save it as SVG instead."
+    for what, fault in PNG_REFUSALS.items():
+        page.driver.refresh()
+        page.wait_for_status()
+        page.script(fault)
+        expect(f"{what}: nothing said before", page.element("chart-unsaved").text, "")
+        page.element("save-png").click()
+        page.wait_for(f"{what}: said", lambda: page.element("chart-unsaved").text != "")
+        expect(f"{what}: the words", page.element("chart-unsaved").text, refused)
+        expect(f"{what}: its role", page.element("chart-unsaved").get_attribute("role"), "status")
+        expect(f"{what}: downloads", os.listdir(page.downloads), [])
+    # Refused, then the browser's own toBlob again: the PNG saved, and the words gone.
+    page.driver.refresh()
+    page.wait_for_status()
+    page.script("window.browserToBlob = HTMLCanvasElement.prototype.toBlob;" + PNG_REFUSALS["no PNG from the canvas"])
+    page.element("save-png").click()
+    page.wait_for("said again", lambda: page.element("chart-unsaved").text == refused)
+    page.script("HTMLCanvasElement.prototype.toBlob = window.browserToBlob;")
+    size, _ = saved_png(page)
+    expect("the PNG saved", size, (1000, 196))
+    expect("the words cleared", page.element("chart-unsaved").text, "")
+    expect("downloads", os.listdir(page.downloads), ["flowshop-chart.png"])
+
+
 def ten_thousand(page):
     # 10,000 jobs, drawn while the output is still being written: the grid counts every row; the
     # keyboard reaches the last bar and the first again, and a bar above the view comes into it
@@ -567,7 +607,7 @@ def words(page):
 
 def widths(page):
     # At 1280 px the chart of 40 jobs fits its box; at 390 px the page never scrolls sideways and the
-    # table scrolls inside its own box.
+    # table scrolls inside its own box, its Job column in view however far the figures scroll.
     page.driver.set_window_size(1280, 900)
     jobs_file(page, "forty.txt", 40, 40, most=999)
     sizes = page.script(
@@ -602,14 +642,68 @@ def widths(page):
             "scroll.scrollLeft = 40; return scroll.scrollLeft === 40;"
         ),
     )
+    # Scrolled to its end, the box still shows each visible row's job, and its last figures.
+    expect("jobs or figures hidden with the table scrolled to its end", table_at_end(page), [])
     os.makedirs(page.shots, exist_ok=True)
     page.driver.save_screenshot(os.path.join(page.shots, "phone-table.png"))
+    # Jobs with long names: the Job column leaves room for the figures.
+    draw = random.Random(390)
+    sheet = "Name,A,B,C\n" + "".join(
+        f"A long name that a planner gave job {number} in the sheet,{draw.randint(1, 999)},{draw.randint(1, 999)},"
+        f"{draw.randint(1, 999)}\n"
+        for number in range(1, 41)
+    )
+    path = os.path.join(page.work, "named.csv")
+    with open(path, "w") as file:
+        file.write(sheet)
+    page.script("delete document.getElementById('status').dataset.state;")
+    page.open_file(path)
+    page.wait_for_status()
+    page.wait_for(
+        "the table of names",
+        lambda: page.script("return document.querySelector('#times tbody th').textContent").startswith("A long name"),
+    )
+    expect("long names or figures hidden with the table scrolled to its end", table_at_end(page), [])
+
+
+def table_at_end(page):
+    """The start and end table's box scrolled sideways to its end (and down a little): the rows in
+    view whose job is not wholly within the box, on top, or whose last figure is not on top."""
+    page.script(
+        "const scroll = document.querySelector('#times-section .scroll');"
+        "scroll.scrollLeft = scroll.scrollWidth; scroll.scrollTop = 200;"
+    )
+    page.wait_for(
+        "the table scrolled to its end",
+        lambda: page.script(
+            "const scroll = document.querySelector('#times-section .scroll');"
+            "return scroll.scrollLeft > 40 && scroll.scrollLeft + scroll.clientWidth >= scroll.scrollWidth - 1;"
+        ),
+    )
+    rows = page.script(
+        "const scroll = document.querySelector('#times-section .scroll');"
+        "const box = scroll.getBoundingClientRect();"
+        "const left = box.left + scroll.clientLeft, right = left + scroll.clientWidth;"
+        "const top = scroll.querySelector('thead').getBoundingClientRect().bottom;"
+        "const bottom = box.top + scroll.clientTop + scroll.clientHeight;"
+        "const onTop = cell => { const r = cell.getBoundingClientRect();"
+        "  return cell.contains(document.elementFromPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2)); };"
+        "return [...scroll.querySelectorAll('tbody tr:not(.spacer)')]"
+        "  .filter(row => { const r = row.getBoundingClientRect(); return r.top >= top && r.bottom <= bottom; })"
+        "  .map(row => { const job = row.cells[0], r = job.getBoundingClientRect();"
+        "    return [job.textContent, r.left >= left - 0.5 && r.right <= right + 0.5, onTop(job),"
+        "        onTop(row.cells[row.cells.length - 1])]; })"
+    )
+    if len(rows) < 3:
+        raise AssertionError(f"only {len(rows)} rows of the table in view")
+    return [row for row in rows if not all(row[1:])]
 
 
 SCENARIOS = {
     "zoom": zoom,
     "machines": machines,
     "export": export,
+    "png-refused": png_refused,
     "csv": csv,
     "no-canvas": no_canvas,
     "sharp": sharp,

@@ -5,11 +5,17 @@ export function svgBlob(file) {
 }
 
 // The file drawn onto a canvas and handed to done as a PNG Blob, or to done(null, reason) when the
-// browser cannot draw it.
+// browser cannot draw it: no canvas that large, no PNG from it (toBlob answers null), or the SVG not
+// drawn as a picture.
 export function pngFile(file, done) {
   const picture = new Image();
   const url = URL.createObjectURL(new Blob([file.markup], {type: 'image/svg+xml'}));
-  const refused = `This browser gives no canvas of ${file.width} by ${file.height} pixels for the PNG; save the chart as SVG.`;
+  const refused = () =>
+    done(
+      null,
+      `The PNG could not be made in this browser (the chart is ${file.width} by ${file.height} pixels): ` +
+        'save it as SVG instead.',
+    );
   picture.onload = () => {
     URL.revokeObjectURL(url);
     const canvas = document.createElement('canvas');
@@ -17,15 +23,20 @@ export function pngFile(file, done) {
     canvas.height = file.height;
     const context = canvas.getContext('2d');
     if (!context) {
-      done(null, refused);
+      refused();
       return;
     }
-    context.drawImage(picture, 0, 0);
-    canvas.toBlob(png => (png ? done(png) : done(null, refused)), 'image/png');
+    // A canvas past the browser's limits may throw rather than answer null.
+    try {
+      context.drawImage(picture, 0, 0);
+      canvas.toBlob(png => (png ? done(png) : refused()), 'image/png');
+    } catch {
+      refused();
+    }
   };
   picture.onerror = () => {
     URL.revokeObjectURL(url);
-    done(null, 'This browser could not draw the chart as a picture; save it as SVG.');
+    refused();
   };
   picture.src = url;
 }

@@ -5,7 +5,7 @@ import {chartFile} from '../chart/svg.js';
 import {download} from './download.js';
 import {elementsById} from './elements.js';
 
-const elementIds = ['save-scope', 'save-svg', 'save-png', 'save-csv'];
+const elementIds = ['save-scope', 'save-svg', 'save-png', 'save-csv', 'chart-unsaved'];
 
 // The start and end table of plan (the plan model) as CSV: Job, its name (jobLabel's), then the start
 // and end on A, B and C, one line a job in working order, CR LF line ends.
@@ -35,13 +35,22 @@ export function exportsView(shown, {jobLabel}) {
     return chartFile(chart.plan, chart.view, elements['save-scope'].value === 'view' ? chart.range : null, jobLabel);
   }
 
+  // A PNG the browser could not make is said beside the Save buttons, until a chart is saved.
+  const said = reason => (elements['chart-unsaved'].textContent = reason);
+
   elements['save-svg'].addEventListener('click', () => {
     const chart = shown();
-    if (chart) download(svgBlob(file(chart)), 'flowshop-chart.svg');
+    if (!chart) return;
+    download(svgBlob(file(chart)), 'flowshop-chart.svg');
+    said('');
   });
   elements['save-png'].addEventListener('click', () => {
     const chart = shown();
-    if (chart) pngFile(file(chart), png => png && download(png, 'flowshop-chart.png'));
+    if (!chart) return;
+    pngFile(file(chart), (png, reason) => {
+      if (png) download(png, 'flowshop-chart.png');
+      said(png ? '' : reason);
+    });
   });
   elements['save-csv'].addEventListener('click', () => {
     const chart = shown();

@@ -70,6 +70,18 @@ export function ordersView({searchWorker, own, link, show, linkedOrder, orderLab
   let fromLink = linkedOrder !== null && linkedOrder !== undefined;
   // The rows whose whole order is shown.
   const whole = new Set();
+  // Each row's jobs as written now, written again when the page goes to paper and back: on paper,
+  // where the button that shows the whole order is not printed, every order is written out whole.
+  const writtenRows = new Map();
+  let onPaper = matchMedia('print').matches;
+  function paper(printing) {
+    if (printing === onPaper) return;
+    onPaper = printing;
+    for (const write of writtenRows.values()) write();
+  }
+  window.addEventListener('beforeprint', () => paper(true));
+  window.addEventListener('afterprint', () => paper(matchMedia('print').matches));
+  matchMedia('print').addEventListener('change', media => paper(media.matches));
 
   const worker = searchWorker(heard, failure => {
     elements.verdict.textContent = 'The search could not start: ' + failure + '.';
@@ -271,6 +283,7 @@ export function ordersView({searchWorker, own, link, show, linkedOrder, orderLab
   // and mean flow time; under each, its jobs in order, cut after writtenJobs with the whole on demand.
   function showTable() {
     const body = elements.orders.tBodies[0];
+    writtenRows.clear();
     const off = elements['orders-section'].dataset.stale === 'true' || elements.verdict.dataset.state === 'waiting';
     body.textContent = '';
     for (const row of Object.keys(rowNames)) {
@@ -337,7 +350,9 @@ export function ordersView({searchWorker, own, link, show, linkedOrder, orderLab
     cell.setAttribute('aria-describedby', 'order-' + row);
     const numbers = document.createElement('span');
     numbers.className = 'numbers';
-    numbers.textContent = written(order, orderLabel, whole.has(row));
+    const write = () => (numbers.textContent = written(order, orderLabel, whole.has(row) || onPaper));
+    write();
+    writtenRows.set(row, write);
     cell.append(numbers);
     // A button where the order is cut: past writtenJobs jobs, or past its characters with long names.
     if (order.length > writtenJobs || written(order, orderLabel).endsWith(' more)')) {
@@ -348,7 +363,7 @@ export function ordersView({searchWorker, own, link, show, linkedOrder, orderLab
       button.addEventListener('click', () => {
         if (whole.has(row)) whole.delete(row);
         else whole.add(row);
-        numbers.textContent = written(order, orderLabel, whole.has(row));
+        write();
         button.textContent = whole.has(row) ? 'Fewer' : 'Whole order';
         button.setAttribute('aria-expanded', String(whole.has(row)));
       });
