@@ -17,9 +17,12 @@ const assembledMost = 1 << 30;
 // The text is shown in blocks of whole lines, each laid out only when it comes near the screen: a
 // megabyte of text laid out at once holds the page's thread for over 100 ms. A block holds up to
 // blockLines lines and blockCharacters characters (a longer line alone), and keeps its place by its
-// lines and longest line in the monospaced font until it is laid out.
+// lines and longest line in the monospaced font until it is laid out. A line longer than
+// pieceCharacters (the text chart's lines grow with the plan's finish) is in pieces of that many
+// characters, each laid out only when it comes near the screen sideways.
 const blockLines = 200;
 const blockCharacters = 1 << 14;
+const pieceCharacters = 512;
 
 // Text as those blocks (spans of class "block"), together exactly the text.
 export function blocks(text) {
@@ -40,11 +43,36 @@ export function blocks(text) {
     const block = document.createElement('span');
     block.className = 'block';
     block.style.containIntrinsicSize = `auto ${widest}ch auto ${lines}lh`;
-    block.textContent = text.slice(start, end);
+    if (widest <= pieceCharacters) block.textContent = text.slice(start, end);
+    else fillPieces(block, text, start, end);
     made.push(block);
     start = end;
   }
   return made;
+}
+
+// The lines of text from start to end into block, each line longer than pieceCharacters in pieces.
+function fillPieces(block, text, start, end) {
+  // Where the text not yet in the block begins.
+  let rest = start;
+  for (let at = start; at < end;) {
+    const lineEnd = text.indexOf('\n', at);
+    const lineStop = lineEnd < 0 || lineEnd >= end ? end : lineEnd;
+    if (lineStop - at > pieceCharacters) {
+      if (at > rest) block.append(text.slice(rest, at));
+      for (let piece = at; piece < lineStop; piece += pieceCharacters) {
+        const span = document.createElement('span');
+        span.className = 'piece';
+        const characters = Math.min(pieceCharacters, lineStop - piece);
+        span.style.containIntrinsicSize = `auto ${characters}ch auto 1lh`;
+        span.textContent = text.slice(piece, piece + characters);
+        block.append(span);
+      }
+      rest = lineStop;
+    }
+    at = lineStop + 1;
+  }
+  if (end > rest) block.append(text.slice(rest, end));
 }
 
 // engineJob(job, on) runs a job in the engine's worker (engine/runs.js); progressEvery is how often

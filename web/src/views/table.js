@@ -8,6 +8,8 @@ const elementIds = ['times-section', 'times'];
 // window moves.
 const marginRows = 30;
 const headRows = 2;
+// The rows drawn at first, to measure: about a view of them.
+const firstRows = 20;
 
 // The table of one plan (the plan model) in table, whose parent box scrolls. The view calls draw,
 // then drawVisible as the box scrolls or resizes.
@@ -79,7 +81,7 @@ function timesTable(table, plan, orderLabel) {
     table.setAttribute('aria-rowcount', String(count + headRows));
     rowHeight = 0;
     // The first rows at once; their height sets the spacers' as soon as they are laid out.
-    drawRows(0, Math.min(count, 2 * marginRows));
+    drawRows(0, Math.min(count, firstRows));
     if (count > last) requestAnimationFrame(drawVisible);
   }
 
