@@ -97,7 +97,7 @@ function laterViewsOf(parts) {
   const orders = parts.ordersView({
     searchWorker: parts.searchWorker,
     own,
-    link,
+    link: parts.shareView(link.note()),
     show: showPlan,
     linkedOrder: linked && linked.order,
     orderLabel,

@@ -47,6 +47,8 @@ export function canvasChart(
     labelWidth: 0,
     fitted: new Map(),
     layout: null,
+    // Whether the next frame sizes the chart first (a chart drawn from scratch in a frame).
+    sizeInFrame: false,
   };
   box.textContent = '';
   const canvas = document.createElement('canvas');
@@ -219,6 +221,8 @@ export function canvasChart(
     if (!state.frame)
       state.frame = requestAnimationFrame(() => {
         state.frame = 0;
+        if (state.sizeInFrame) size();
+        state.sizeInFrame = false;
         drawNow();
       });
   }
@@ -332,19 +336,21 @@ export function canvasChart(
     }
   }
 
-  // Draws the chart from scratch: its view's size, its proxies and the first frame; with inFrame, the
-  // first frame and the proxies in the next frame (so that a large plan's first drawing is a task apart
-  // from the work that showed it).
+  // Draws the chart from scratch: its view's size, its proxies and the first frame; with inFrame, all
+  // but the grid's words in the next frame (so that a large plan's first drawing, and the page's layout
+  // its size waits for, are work apart from the task that showed it).
   function draw(inFrame = false) {
     box.dataset.view = state.view;
     for (const row of proxyRows.values()) row.remove();
     proxyRows.clear();
     describeGrid();
-    size();
     if (inFrame) {
-      state.layout = layoutNow(state.scrolled);
+      state.sizeInFrame = true;
       request();
-    } else drawNow(state.scrolled);
+    } else {
+      size();
+      drawNow(state.scrolled);
+    }
     if (onRange) onRange(state.range.from, state.range.to, whole);
   }
 

@@ -5,7 +5,10 @@
 export function lineNotes(lines) {
   const notes = [];
   for (let job = 0; job < lines.length / 3; job++) {
-    const [first, last, dropped] = lines.subarray(job * 3, job * 3 + 3);
+    // Read in place: a view a job costs more than the rest for 10,000 jobs.
+    const first = lines[job * 3];
+    const last = lines[job * 3 + 1];
+    const dropped = lines[job * 3 + 2];
     if (first !== last)
       notes.push({
         line: first,

@@ -52,7 +52,7 @@ function written(order, orderLabel, whole = false) {
 }
 
 // searchWorker(on, onFailure): the search's worker (engine/search.js); own: the own order's view,
-// link: the address's; show(plan) draws a plan model in the chart and the table; linkedOrder: an
+// link: the address's link (views/share.js); show(plan) draws a plan model in the chart and the table; linkedOrder: an
 // order from the page's address for the first plan (null for none); orderLabel(number) says a job in an
 // order (its name, or its number).
 export function ordersView({searchWorker, own, link, show, linkedOrder, orderLabel = String}) {
@@ -241,7 +241,8 @@ export function ordersView({searchWorker, own, link, show, linkedOrder, orderLab
         else askFigures(row);
       }
     }
-    const seconds = (result.microseconds / 1e6).toFixed(2) + ' s';
+    // Two decimals, and never "0.00 s" for a search that took a few milliseconds.
+    const seconds = result.microseconds < 5000 ? 'under 0.01 s' : (result.microseconds / 1e6).toFixed(2) + ' s';
     const tried = result.nodes > 0 ? `, ${counted(result.nodes, 'node')}` : '';
     if (result.status === 'searching') {
       showProgress(
