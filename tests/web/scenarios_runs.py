@@ -319,11 +319,52 @@ def engine_missing(page):
             raise AssertionError(f"the page logged errors: {others}")
 
 
+def more_missing(page):
+    # Served without more.js, the page's later part: the results still show and runs go on; what
+    # needs the part is said plainly, once for the page and again for a spreadsheet pasted.
+    site = os.path.join(page.work, "site")
+    shutil.copytree(page.site, site)
+    os.remove(os.path.join(site, "more.js"))
+    with server(site) as address:
+        page.driver.get(address + "index.html")
+        page.wait_for("the example", lambda: page.state() == "done")
+        expect("makespan", page.element("makespan").text, "All jobs done at 36.")
+        page.wait_for("the part said", lambda: page.element("page-problem").is_displayed())
+        expect(
+            "said",
+            page.element("page-problem").text,
+            "Part of the page did not load (more.js did not load): the orders, the saved files and spreadsheets "
+            "need it. Reload the page to try again.",
+        )
+        expect("no orders", page.element("orders-section").is_displayed(), False)
+        page.script(
+            "const area = document.getElementById('data'); area.value = arguments[0];"
+            "area.dispatchEvent(new Event('paste')); area.dispatchEvent(new Event('input', {bubbles: true}));",
+            "Name\tA\tB\tC\nPump\t1\t2\t3\n",
+        )
+        page.wait_for("the reader said", lambda: page.state() == "refused")
+        expect(
+            "status",
+            page.element("status").text,
+            "The spreadsheet reader did not load: more.js did not load. Reload the page to try again.",
+        )
+        page.script(
+            "const area = document.getElementById('data'); area.value = '2 3 4\\n';"
+            "area.dispatchEvent(new Event('input', {bubbles: true}));"
+        )
+        page.wait_for("a run after", lambda: page.element("makespan").text == "All jobs done at 9.")
+        logged = [entry["message"] for entry in page.driver.get_log("browser") if entry["level"] == "SEVERE"]
+        others = [message for message in logged if not re.search(r"more\.js|sw\.js", message)]
+        if others:
+            raise AssertionError(f"the page logged errors: {others}")
+
+
 SCENARIOS = {
     "huge-output": huge_output,
     "stop-and-change": stop_and_change,
     "stale": stale,
     "table-window": table_window,
     "streamed-save": streamed_save,
+    "more-missing": more_missing,
     "engine-missing": engine_missing,
 }

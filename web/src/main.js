@@ -82,7 +82,10 @@ function withLaterViews(step) {
     },
     failure => {
       if (laterViews === null)
-        statusLine.say(`Part of the page did not load: ${failure.message}. Reload the page to try again.`, 'failed');
+        statusLine.pageProblem(
+          `Part of the page did not load (${failure.message}): the orders, the saved files and spreadsheets ` +
+            'need it. Reload the page to try again.',
+        );
       laterViews = false;
       laterSteps.length = 0;
     },

@@ -1,9 +1,9 @@
 // The status line: what a run did, in a planner's words first, then the exit status the console tool
-// ends with; and the mark that the results are for earlier data.
+// ends with; the mark that the results are for earlier data; and a part of the page that did not load.
 import {asShown, formatCount} from '../model/format.js';
 import {elementsById} from './elements.js';
 
-const elementIds = ['status', 'stale'];
+const elementIds = ['status', 'stale', 'page-problem'];
 
 // What the status says, for scripts and tests as data-state on #status: starting (in index.html),
 // working, done (with data-exit, the exit status), waiting (for Run), stopped, failed (the engine) or
@@ -52,5 +52,11 @@ export function statusView(badPlace = error => `Line ${error.line}`) {
     document.body.classList.toggle('stale', isStale);
   }
 
-  return {say, done, stale};
+  // A part of the page that did not load, said until the page is loaded again (runs go on).
+  function pageProblem(said) {
+    elements['page-problem'].textContent = said;
+    elements['page-problem'].hidden = false;
+  }
+
+  return {say, done, stale, pageProblem};
 }
