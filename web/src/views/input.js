@@ -219,9 +219,8 @@ export function inputView(on, reader) {
   // behind the text.
   function markLine(line) {
     elements.backdrop.textContent = '';
-    if (line <= 0) return;
+    if (line <= 0 || (wholeText !== null && line > boxLines)) return;
     const lines = elements.data.value.split('\n');
-    if (wholeText !== null && line > boxLines) return;
     const mark = document.createElement('mark');
     mark.textContent = (lines[line - 1] || '') + ' ';
     elements.backdrop.append(
