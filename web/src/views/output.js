@@ -22,7 +22,7 @@ const assembledMost = 1 << 30;
 // characters, each laid out only when it comes near the screen sideways.
 const blockLines = 200;
 const blockCharacters = 1 << 14;
-const pieceCharacters = 512;
+const pieceCharacters = 2048;
 
 // Text as those blocks (spans of class "block"), together exactly the text.
 export function blocks(text) {
@@ -64,7 +64,8 @@ function fillPieces(block, text, start, end) {
         const span = document.createElement('span');
         span.className = 'piece';
         const characters = Math.min(pieceCharacters, lineStop - piece);
-        span.style.containIntrinsicSize = `auto ${characters}ch auto 1lh`;
+        // A whole piece takes its size from the style sheet; only a line's last piece is shorter.
+        if (characters < pieceCharacters) span.style.containIntrinsicSize = `auto ${characters}ch auto 1lh`;
         span.textContent = text.slice(piece, piece + characters);
         block.append(span);
       }

@@ -10,6 +10,9 @@ const marginRows = 30;
 const headRows = 2;
 // The rows drawn at first, to measure: about a view of them.
 const firstRows = 20;
+// The height of a row, measured on the first table laid out and kept for the next ones (every row is
+// one line high), so that a new plan's window is drawn at once, without laying out rows to measure.
+let knownRowHeight = 0;
 
 // The table of one plan (the plan model) in table, whose parent box scrolls. The view calls draw,
 // then drawVisible as the box scrolls or resizes.
@@ -51,9 +54,11 @@ function timesTable(table, plan, orderLabel) {
   }
 
   // The rows in the box's view, and the margin each side; nothing when they are drawn already.
-  // The first call measures a row, and then draws the spacers to its height; so does a call
-  // with again, which draws the window anew (after every row was drawn for paper).
+  // The first call measures a row (unless a table before measured one), and then draws the spacers
+  // to its height; so does a call with again, which measures and draws the window anew (after every
+  // row was drawn for paper, or the window resized).
   function drawVisible(again) {
+    if (again === true) rowHeight = 0;
     const measured = rowHeight > 0;
     if (!measured) {
       // Over all the rows drawn: with collapsed borders, one row alone is half a border off.
@@ -62,6 +67,7 @@ function timesTable(table, plan, orderLabel) {
       const span = rows[rows.length - 1].getBoundingClientRect().bottom - rows[0].getBoundingClientRect().top;
       rowHeight = span / rows.length;
       if (!rowHeight) return;
+      knownRowHeight = rowHeight;
     }
     const head = table.tHead ? table.tHead.offsetHeight : 0;
     const inView = Math.ceil(Math.max(box.clientHeight, 400) / rowHeight);
@@ -77,12 +83,18 @@ function timesTable(table, plan, orderLabel) {
     drawRows(from, Math.min(count, topRow + inView + marginRows));
   }
 
+  // A new plan's table starts at its top: the rows of a view (the box is at most 60% of the window
+  // high) and the margin below, at the row height known; the first table's first rows, whose height
+  // sets the spacers' as soon as they are laid out.
   function draw() {
     table.setAttribute('aria-rowcount', String(count + headRows));
-    rowHeight = 0;
-    // The first rows at once; their height sets the spacers' as soon as they are laid out.
+    rowHeight = knownRowHeight;
+    if (rowHeight > 0) {
+      drawRows(0, Math.min(count, Math.ceil(Math.max(innerHeight * 0.6, 400) / rowHeight) + marginRows));
+      return;
+    }
     drawRows(0, Math.min(count, firstRows));
-    if (count > last) requestAnimationFrame(drawVisible);
+    requestAnimationFrame(drawVisible);
   }
 
   // Every row, for paper.
@@ -135,7 +147,7 @@ export function tableView(orderLabel = String) {
   let resizeTimer = 0;
   window.addEventListener('resize', () => {
     clearTimeout(resizeTimer);
-    resizeTimer = setTimeout(() => table && table.drawVisible(), 150);
+    resizeTimer = setTimeout(() => table && table.drawVisible(true), 150);
   });
 
   return {show};
