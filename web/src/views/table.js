@@ -64,10 +64,17 @@ function timesTable(table, plan, orderLabel) {
       // Over all the rows drawn: with collapsed borders, one row alone is half a border off.
       const rows = body.querySelectorAll('tr:not(.spacer)');
       if (rows.length === 0) return;
-      const span = rows[rows.length - 1].getBoundingClientRect().bottom - rows[0].getBoundingClientRect().top;
-      rowHeight = span / rows.length;
-      if (!rowHeight) return;
-      knownRowHeight = rowHeight;
+      // Rows off the screen are not laid out (the box's content-visibility), and their boxes are not
+      // to be trusted: the height known serves until they come into view.
+      const laidOut =
+        typeof rows[0].checkVisibility !== 'function' || rows[0].checkVisibility({contentVisibilityAuto: true});
+      if (laidOut) {
+        const firstTop = rows[0].getBoundingClientRect().top;
+        const measuredHeight = (rows[rows.length - 1].getBoundingClientRect().bottom - firstTop) / rows.length;
+        if (measuredHeight > 0) knownRowHeight = measuredHeight;
+      }
+      rowHeight = knownRowHeight;
+      if (!(rowHeight > 0)) return;
     }
     const head = table.tHead ? table.tHead.offsetHeight : 0;
     const inView = Math.ceil(Math.max(box.clientHeight, 400) / rowHeight);
