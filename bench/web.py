@@ -51,21 +51,6 @@ def packed_size(path):
         return len(gzip.compress(file.read(), 9, mtime=0))
 
 
-# Before the page's own scripts: the moment the example's first result (its summary) is shown, as
-# the epoch's milliseconds.
-WATCH_FIRST_RESULT = """
-document.addEventListener('DOMContentLoaded', () => {
-  const makespan = document.getElementById('makespan');
-  const seen = new MutationObserver(() => {
-    if (!makespan.textContent) return;
-    seen.disconnect();
-    window.firstResult = performance.timeOrigin + performance.now();
-  });
-  seen.observe(makespan, {childList: true, characterData: true, subtree: true});
-});
-"""
-
-
 def first_load(runs=3):
     """The files served before the example's first result, over HTTP, each counted gzipped: the
     page's thread and the run's worker load what the result needs (the service worker and the
@@ -74,6 +59,7 @@ def first_load(runs=3):
     import threading
 
     import driver
+    from scenarios_site import WATCH_FIRST_RESULT
 
     served = []
 
@@ -95,7 +81,7 @@ def first_load(runs=3):
             try:
                 page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH_FIRST_RESULT})
                 page.open(f"http://127.0.0.1:{server.server_address[1]}/")
-                first = page.script("return window.firstResult")
+                first = page.script("return window.firstResult.at")
                 # The files asked for after it, for the table below.
                 page.wait_for("the search", lambda: page.element("verdict").get_attribute("data-state") == "proven")
             finally:
@@ -624,27 +610,21 @@ def web_time(folder, runs):
     return float(took), int(count)
 
 
+# The parts that run alone, by their word on the command line; each needs only the web preset.
+PARTS = {
+    "freezes": (freezes,),
+    "sheets": (sheets,),
+    "stops": (stops,),
+    "lighthouse": (lighthouse,),
+    "size": (size, first_load),
+}
+
+
 def main():
-    if sys.argv[1:] == ["freezes"]:
+    if len(sys.argv) == 2 and sys.argv[1] in PARTS:
         build(("web",))
-        freezes()
-        return
-    if sys.argv[1:] == ["sheets"]:
-        build(("web",))
-        sheets()
-        return
-    if sys.argv[1:] == ["stops"]:
-        build(("web",))
-        stops()
-        return
-    if sys.argv[1:] == ["lighthouse"]:
-        build(("web",))
-        lighthouse()
-        return
-    if sys.argv[1:] == ["size"]:
-        build(("web",))
-        size()
-        first_load()
+        for part in PARTS[sys.argv[1]]:
+            part()
         return
     runs = int(sys.argv[1]) if len(sys.argv) > 1 else 10
     build()

@@ -120,8 +120,9 @@ def screenshot(page):
     )
 
 
-# Before the page's own scripts: what the page has fetched when the example's first result (its
-# summary) is shown, and whether it has linked its manifest (and so begun to install) by then.
+# Before the page's own scripts: when the example's first result (its summary) is shown (at, the
+# epoch's milliseconds), what the page has fetched by then, and whether it has linked its manifest (and
+# so begun to install). bench/web.py times the first load with it too.
 WATCH_FIRST_RESULT = """
 document.addEventListener('DOMContentLoaded', () => {
   const makespan = document.getElementById('makespan');
@@ -129,6 +130,7 @@ document.addEventListener('DOMContentLoaded', () => {
     if (!makespan.textContent) return;
     seen.disconnect();
     window.firstResult = {
+      at: performance.timeOrigin + performance.now(),
       fetched: performance.getEntriesByType('resource').map(entry => new URL(entry.name).pathname),
       installing: document.querySelector('link[rel=manifest]') !== null,
     };

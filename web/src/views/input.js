@@ -23,10 +23,10 @@ const elementIds = [
 // A text put into the box from a file (or the page's address) with more lines than this shows only
 // its first lines, read-only, until the planner asks for all of them: the browser lays out a text
 // box's every line at once, some 30 µs a line, so that 10,000 lines would hold the page for 300 ms.
-export const boxLines = 500;
+const boxLines = 500;
 
 // Where the text's first count lines end (after their line feed), or -1 when it has no more lines.
-export function linesEnd(text, count) {
+function linesEnd(text, count) {
   let at = -1;
   for (let line = 0; line < count; line++) {
     at = text.indexOf('\n', at + 1);

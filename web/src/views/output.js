@@ -25,7 +25,7 @@ const blockCharacters = 1 << 14;
 const pieceCharacters = 2048;
 
 // Text as those blocks (spans of class "block"), together exactly the text.
-export function blocks(text) {
+function blocks(text) {
   const made = [];
   let start = 0;
   while (start < text.length) {

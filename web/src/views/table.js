@@ -61,7 +61,7 @@ function timesTable(table, plan, orderLabel) {
     if (again === true) rowHeight = 0;
     const measured = rowHeight > 0;
     if (!measured) {
-      // Over all the rows drawn: with collapsed borders, one row alone is half a border off.
+      // Over all the rows drawn: a fraction of a pixel a row adds up over thousands of rows.
       const rows = body.querySelectorAll('tr:not(.spacer)');
       if (rows.length === 0) return;
       // Rows off the screen are not laid out (the box's content-visibility), and their boxes are not
