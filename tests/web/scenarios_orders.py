@@ -217,6 +217,30 @@ def own(page):
         page.script("document.getElementById('own-problem').textContent = '';")
 
 
+def own_long(page):
+    # The own order of 1000 jobs comes into its box when the planner goes to type there, not in the
+    # frame that shows the results; typed, it is used.
+    data = seeded_plan(1000, 4)
+    rule = [number for number, _ in plan(data)[0]]
+    run_waiting(page, data)
+    wait_rule_figures(page, data)
+    typed = page.element("own-typed")
+    expect(
+        "the box before",
+        [typed.get_property("value"), typed.get_attribute("placeholder")],
+        ["", "Click or tab here for the order of 1,000 jobs"],
+    )
+    typed.click()
+    expect("the box once clicked", typed.get_property("value"), " ".join(map(str, rule)))
+    expect("its word gone", typed.get_attribute("placeholder"), "")
+    moved = rule[-1:] + rule[:-1]
+    typed.clear()
+    typed.send_keys(" ".join(map(str, moved)), Keys.ENTER)
+    want = expected_figures(data, moved)
+    page.wait_for("the typed order used", lambda: rows(page)["own"]["figures"] == want)
+    expect("no problem", page.element("own-problem").text, "")
+
+
 def change(page):
     # A search that runs for seconds: Stop ends it with what it found, claiming no proof; a
     # change of data during another stops that one, and the section answers for the new data.
@@ -858,6 +882,7 @@ def link_drawn(page):
 SCENARIOS = {
     "orders-example": example,
     "orders-own": own,
+    "orders-own-long": own_long,
     "orders-change": change,
     "orders-link": link,
     "orders-classical": classical,

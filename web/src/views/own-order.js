@@ -1,12 +1,17 @@
 // The planner's own order: a numbered list of the jobs with Up and Down buttons, dragged by mouse,
 // pen or touch, and the order typed (job numbers or names), refused with the first thing wrong.
 import {nameIndex, typedOrder as parsedOrder} from '../plan/order.js';
+import {formatCount} from '../model/format.js';
 import {orderProblem} from '../state/orders.js';
 import {elementsById} from './elements.js';
 
 const elementIds = ['own-jobs', 'own-form', 'own-typed', 'own-problem', 'own-hint'];
 // The own order has its buttons up to this many jobs.
 const movableJobs = 200;
+// A typed order longer than this many characters is put in its box only when the box takes the focus:
+// laying out 10,000 jobs' numbers in a box for the first time held the page's thread for over 100 ms,
+// in the frame that showed the results.
+const typedAtOnce = 2000;
 
 // A typed order of count jobs: job numbers or names (names in file order, or null), apart by spaces,
 // commas or arrows (→, -> or >). A minus sign belongs to its number, so that -1 is no job rather than a
@@ -26,13 +31,28 @@ export function ownOrderView(onOrder, {jobLabel, names = () => null}) {
   let order = null;
   // Off while the orders are for data since changed: a move would build on the old times.
   let on = true;
+  // The typed order still to be put in its box (null for none), and the box's word until then.
+  let typedLater = null;
+  function type(text, count) {
+    typedLater = text.length > typedAtOnce ? text : null;
+    const box = elements['own-typed'];
+    box.value = typedLater === null ? text : '';
+    box.placeholder = typedLater === null ? '' : `Click or tab here for the order of ${formatCount(count)} jobs`;
+  }
+  function typeNow() {
+    if (typedLater === null) return;
+    elements['own-typed'].value = typedLater;
+    elements['own-typed'].placeholder = '';
+    typedLater = null;
+  }
+  elements['own-typed'].addEventListener('focus', typeNow);
 
   // The own order (job numbers), with the focus on a job's button ('up' or 'down') when given.
   function show(shown, focusJob, focusWhich) {
     order = shown;
     const list = elements['own-jobs'];
     list.textContent = '';
-    elements['own-typed'].value = Array.from(order).join(' ');
+    type(Array.from(order).join(' '), order.length);
     const movable = order.length <= movableJobs;
     list.hidden = !movable;
     elements['own-hint'].textContent = movable
@@ -134,6 +154,7 @@ export function ownOrderView(onOrder, {jobLabel, names = () => null}) {
   elements['own-form'].addEventListener('submit', submitted => {
     submitted.preventDefault();
     if (!order || !on) return;
+    typeNow();
     const made = typedOrder(elements['own-typed'].value, order.length, names());
     if (made.problem) {
       problem('This order is not used: ' + made.problem);
