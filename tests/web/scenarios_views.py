@@ -534,6 +534,41 @@ def sharp(page):
     expect("bars seen drawn", sum(seen.values()), 18)
 
 
+# How many pixels of the band 20 to 60 CSS pixels above the canvas's foot are drawn (darker than the
+# page's white): rows drawn to the foot of the box.
+FOOT_DRAWN = """
+const canvas = document.querySelector('#gantt canvas');
+const ratio = canvas.width / canvas.getBoundingClientRect().width;
+const band = canvas.getContext('2d').getImageData(0, canvas.height - Math.round(60 * ratio), canvas.width,
+  Math.round(40 * ratio)).data;
+let drawn = 0;
+for (let at = 0; at < band.length; at += 4) if (Math.min(band[at], band[at + 1], band[at + 2]) < 200) drawn++;
+return drawn;
+"""
+
+
+def taller_window(page):
+    # A taller window gives the chart's box more room: the canvas grows with it and draws rows to its
+    # foot (it used to keep its height, and the box's lower part stayed blank).
+    page.driver.set_window_size(1280, 900)
+    jobs_file(page, "hundred.txt", 100, 100)
+    heights = (
+        "const box = document.getElementById('gantt');"
+        "return [box.clientHeight, box.querySelector('canvas').getBoundingClientRect().height];"
+    )
+    before = page.script(heights)
+    page.driver.set_window_size(1280, 1800)
+
+    def grown():
+        box, canvas = page.script(heights)
+        return box > before[0] + 300 and abs(box - canvas) <= 2
+
+    page.wait_for("the canvas as tall as its taller box", grown)
+    drawn = page.script(FOOT_DRAWN)
+    if drawn < 500:
+        raise AssertionError(f"the rows at the foot of the taller chart: {drawn} pixels drawn")
+
+
 def no_canvas(page):
     # A canvas the browser will not give (too large, or refused: getContext answers null) leaves a
     # message in the chart's box, never a blank chart; the bars' proxies still answer the keyboard.
@@ -932,6 +967,7 @@ SCENARIOS = {
     "csv": csv,
     "no-canvas": no_canvas,
     "sharp": sharp,
+    "taller-window": taller_window,
     "ten-thousand": ten_thousand,
     "contrast": contrast,
     "paper": paper,

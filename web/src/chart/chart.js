@@ -155,19 +155,25 @@ export function canvasChart(
       `${formatCount(height)} pixels. The table below holds every start and end, and Save chart as SVG keeps the chart.`;
   }
 
+  // The canvas's height: the rows', within the most the box's style gives (a share of the window's).
+  function fittedHeight() {
+    const most = parseFloat(getComputedStyle(box).maxHeight);
+    const edges = box.offsetHeight - box.clientHeight;
+    const total = contentHeight();
+    return Math.max(
+      sizes.axis + rowHeight(),
+      Number.isFinite(most) ? Math.min(total, Math.floor(most) - edges) : total,
+    );
+  }
+
   // The canvas as wide as the box and as high as the rows or the box's most, at the device's pixel
   // ratio (lowered where the canvas would be too large).
   function size() {
     // Every measure read before anything is written, so that the page is laid out once.
     state.width = box.clientWidth;
     state.scrolled = box.scrollTop;
-    const most = parseFloat(getComputedStyle(box).maxHeight);
-    const edges = box.offsetHeight - box.clientHeight;
+    state.height = fittedHeight();
     const total = contentHeight();
-    state.height = Math.max(
-      sizes.axis + rowHeight(),
-      Number.isFinite(most) ? Math.min(total, Math.floor(most) - edges) : total,
-    );
     let ratio = window.devicePixelRatio || 1;
     while (ratio > 1 && (state.width * ratio > mostSide || state.width * state.height * ratio * ratio > mostArea))
       ratio = Math.max(1, ratio / 2);
@@ -656,9 +662,14 @@ export function canvasChart(
     draw();
   }
 
-  // After a resize: drawn again when the width or the pixel ratio changed.
+  // After a resize: drawn again when the width, the height the box gives or the pixel ratio changed (a
+  // taller window left the box's lower part blank).
   function resized() {
-    if (box.clientWidth !== state.width || (window.devicePixelRatio || 1) !== state.ratio) {
+    const changed =
+      box.clientWidth !== state.width ||
+      fittedHeight() !== state.height ||
+      (window.devicePixelRatio || 1) !== state.ratio;
+    if (changed) {
       size();
       drawNow();
     }
