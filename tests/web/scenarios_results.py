@@ -131,6 +131,18 @@ def chart(page):
     expect("PNG size", struct.unpack(">II", png[16:24]), (1000, 76 + 32 + 5 * 20 + 8))
 
 
+# Counts the output's characters in the page at the moment the status says done.
+SHOWN_AT_DONE = """
+window.shownAtDone = null;
+const status = document.getElementById('status');
+new MutationObserver(() => {
+  if (status.dataset.state === 'done' && shownAtDone === null)
+    shownAtDone = document.getElementById('output').textContent.length +
+      document.getElementById('text-chart').textContent.length;
+}).observe(status, {attributes: true, childList: true, subtree: true, characterData: true});
+"""
+
+
 def large(page):
     # 3000 jobs, 28 MB of output: the page shows its first part with a note of how much there
     # is, and saves all of it, the bytes node's run of the same build writes. The chart draws
@@ -143,8 +155,11 @@ def large(page):
         file.write(data)
     page.open_file(path)
     page.wait_for("waiting for Run", lambda: page.state() == "waiting")
+    page.script(SHOWN_AT_DONE)
     status = page.run(lambda: page.element("run").click())
     shown = page.shown()
+    # The output comes into the page over several tasks; the status says done once all of it is in.
+    expect("the output's characters when the status said done", page.script("return shownAtDone"), len(shown))
     part = len(shown.replace("\n", "\r\n"))
     if not (0 < part <= 1 << 20 and as_shown(whole).startswith(shown) and shown.endswith("\n")):
         raise AssertionError(f"shown: {part} bytes, not whole lines from the start of the output, at most 1 MiB")

@@ -147,8 +147,8 @@ export function session({input, statusLine, output, results}) {
       later(() => {
         // A run started since is what the status and output are about now.
         if (current) return;
-        output.show(outcome);
-        statusLine.done(answer, plan);
+        // The status says the run is done once its output is all in the page.
+        output.show(outcome, () => current || statusLine.done(answer, plan));
       });
     }
   }

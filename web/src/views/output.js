@@ -3,6 +3,7 @@
 import {asShown, formatCount, megabytes} from '../model/format.js';
 import {elementsById} from './elements.js';
 import {download} from './download.js';
+import {later} from './later.js';
 
 const elementIds = ['output-section', 'save', 'copy', 'copied', 'saving', 'note', 'output', 'text-chart'];
 // A larger output is shown only in part, and only that part is kept: the page stays quick, and
@@ -24,9 +25,8 @@ const blockLines = 200;
 const blockCharacters = 1 << 14;
 const pieceCharacters = 2048;
 
-// Text as those blocks (spans of class "block"), together exactly the text.
-function blocks(text) {
-  const made = [];
+// Text as those blocks (spans of class "block"), one after the other, together exactly the text.
+function* blocks(text) {
   let start = 0;
   while (start < text.length) {
     let end = start;
@@ -45,10 +45,9 @@ function blocks(text) {
     block.style.containIntrinsicSize = `auto ${widest}ch auto ${lines}lh`;
     if (widest <= pieceCharacters) block.textContent = text.slice(start, end);
     else fillPieces(block, text, start, end);
-    made.push(block);
+    yield block;
     start = end;
   }
-  return made;
 }
 
 // The lines of text from start to end into block, each line longer than pieceCharacters in pieces.
@@ -76,6 +75,10 @@ function fillPieces(block, text, start, end) {
   if (end > rest) block.append(text.slice(rest, end));
 }
 
+// The blocks are put in the page in tasks of about this many milliseconds each: a megabyte's blocks
+// made at once held the page's thread for over 50 ms.
+const fillMilliseconds = 8;
+
 // engineJob(job, on) runs a job in the engine's worker (engine/runs.js); progressEvery is how often
 // (in bytes) a save tells how far it is.
 export function outputView(engineJob, progressEvery) {
@@ -83,6 +86,8 @@ export function outputView(engineJob, progressEvery) {
   // What Save and Copy offer from the last run, and the save working.
   let offered = null;
   let saving = null;
+  // The outputs shown, counted: the blocks still to come of an earlier one are not put in.
+  let shownCount = 0;
 
   function busy(working) {
     if (working) elements.output.setAttribute('aria-busy', 'true');
@@ -91,8 +96,10 @@ export function outputView(engineJob, progressEvery) {
 
   // The console's bytes: the tables (or the report) and the text chart, which starts after the
   // first blank line. outcome: the run's status, output size, report (err), the output's first
-  // bytes (kept) and the data it ran; null for none, and then hidden.
-  function show(outcome) {
+  // bytes (kept) and the data it ran; null for none, and then hidden. onShown, once all of it is in
+  // the page (a large output comes over several tasks).
+  function show(outcome, onShown = () => {}) {
+    const shown = ++shownCount;
     elements.output.textContent = '';
     elements['text-chart'].textContent = '';
     elements.copied.textContent = '';
@@ -103,6 +110,7 @@ export function outputView(engineJob, progressEvery) {
     if (!outcome) {
       elements.save.disabled = elements.copy.disabled = true;
       elements['output-section'].hidden = true;
+      onShown();
       return;
     }
     // Shown from the first answer on, so that nothing below the results moves as they come.
@@ -127,14 +135,32 @@ export function outputView(engineJob, progressEvery) {
     }
     const text = asShown(part);
     const chartStart = text.indexOf('\n\n');
-    elements.output.append(...blocks(chartStart >= 0 ? text.slice(0, chartStart + 2) : text));
-    if (chartStart >= 0) elements['text-chart'].append(...blocks(text.slice(chartStart + 2)));
-    if (outcome.err.length > 0) {
-      const report = document.createElement('span');
-      report.className = 'report';
-      report.textContent = asShown(outcome.err);
-      elements.output.append(report);
+    // Each piece in its place, in order: the tables' blocks, the report, the text chart's blocks.
+    function* pieces() {
+      for (const block of blocks(chartStart >= 0 ? text.slice(0, chartStart + 2) : text))
+        yield [elements.output, block];
+      if (outcome.err.length > 0) {
+        const report = document.createElement('span');
+        report.className = 'report';
+        report.textContent = asShown(outcome.err);
+        yield [elements.output, report];
+      }
+      if (chartStart >= 0)
+        for (const block of blocks(text.slice(chartStart + 2))) yield [elements['text-chart'], block];
     }
+    const coming = pieces();
+    (function fill() {
+      if (shown !== shownCount) return;
+      const until = performance.now() + fillMilliseconds;
+      for (let next = coming.next(); !next.done; next = coming.next()) {
+        next.value[0].append(next.value[1]);
+        if (performance.now() > until) {
+          later(fill);
+          return;
+        }
+      }
+      onShown();
+    })();
     // After a failure only the report is offered: the output is empty then. An output larger
     // than the part kept is saved by running the data again, and is too large to copy.
     if (outcome.status === 0)
