@@ -130,6 +130,37 @@ def twenty_machines_access(page):
             raise AssertionError("axe-core found:\n" + "\n".join(found))
 
 
+# The chart's proxies of bars: how many rows have them, whether each has one a machine, and where the
+# last row's and the next-to-last row's bars are, against the canvas's height.
+PROXY_ROWS = """
+const rows = [...document.querySelectorAll('#gantt [role=row]')];
+const tops = rows.map(row => parseFloat(row.querySelector('[role=gridcell]')?.style.top));
+return {
+  rows: rows.length,
+  whole: rows.every(row => row.querySelectorAll('[role=gridcell]').length === arguments[0]),
+  step: tops[tops.length - 1] - tops[tops.length - 2],
+  last: tops[tops.length - 1],
+  height: document.querySelector('#gantt canvas').getBoundingClientRect().height,
+};
+"""
+
+
+def twenty_machines_proxies(page):
+    # A chart of 20 machines makes its bars' proxies over several tasks after the canvas is shown: in the
+    # end every row in view has one a machine, down to the foot of the canvas.
+    page.driver.set_window_size(1280, 1800)
+    path = sheet_file(page, named_jobs(150, 20, 21), ["Job"] + [f"M{at + 1}" for at in range(20)], "shop-150.csv")
+    page.open_file(path)
+    page.wait_for("waiting for Run", lambda: page.state() == "waiting")
+    page.run(lambda: page.element("run").click())
+
+    def whole():
+        got = page.script(PROXY_ROWS, 20)
+        return got["rows"] > 20 and got["whole"] and got["last"] + 2 * got["step"] > got["height"]
+
+    page.wait_for("every row in view with its 20 proxies", whole)
+
+
 def unnamed_link(page):
     # A sheet of four machines without names: the page's address holds the sheet, which reopens as the
     # same plan (the console's data cannot hold it).
@@ -149,5 +180,6 @@ SCENARIOS = {
     "machines-two": two_machines,
     "machines-three": three_named_machines,
     "machines-twenty-access": twenty_machines_access,
+    "machines-twenty-proxies": twenty_machines_proxies,
     "machines-unnamed-link": unnamed_link,
 }

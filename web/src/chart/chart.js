@@ -18,6 +18,9 @@ const mostSide = 16384;
 const mostArea = 1 << 26;
 // One row a machine: the proxies of at most this many bars around the focused one on each machine.
 const proxiesPerMachine = 40;
+// A chart drawn from scratch makes its proxies in tasks of about this many milliseconds: 800 of them
+// (20 machines) at once held the page for 50 ms.
+const proxiesMilliseconds = 12;
 
 // The chart drawn in each box, ended when another takes its place, so that no old chart still listens.
 const charts = new WeakMap();
@@ -218,8 +221,10 @@ export function canvasChart(
 
   // Draws the frame now: the canvas and the proxies of the rows in view.
   // scrolled: the box's scroll when the caller has just read it, so that it is not read again after
-  // the canvas changed size.
-  function drawNow(scrolled) {
+  // the canvas changed size. proxiesApart: the proxies in a task of their own, after the screen shows
+  // the canvas (a chart drawn from scratch makes all of them: hundreds on 20 machines, which doubled
+  // the frame); a later drawing makes them at once again.
+  function drawNow(scrolled, proxiesApart = false) {
     if (state.frame) cancelAnimationFrame(state.frame);
     state.frame = 0;
     const layout = layoutNow(scrolled);
@@ -235,17 +240,23 @@ export function canvasChart(
       left: layout.scale.left,
       plot: layout.scale.plot,
     });
-    syncProxies(layout);
+    const due = ++proxiesDue;
+    if (!proxiesApart) syncProxies(layout);
+    else proxiesInSteps(due);
   }
+
+  // Drawings counted: proxies put apart are made only when no drawing came since.
+  let proxiesDue = 0;
 
   // A frame asked for, once however many events ask.
   function request() {
     if (!state.frame)
       state.frame = requestAnimationFrame(() => {
         state.frame = 0;
-        if (state.sizeInFrame) size();
+        const sized = state.sizeInFrame;
+        if (sized) size();
         state.sizeInFrame = false;
-        drawNow();
+        drawNow(undefined, sized);
       });
   }
 
@@ -328,7 +339,9 @@ export function canvasChart(
   }
 
   // The proxies of the bars in view (and of the focused bar), placed over their bars.
-  function syncProxies(layout) {
+  // until: a time (performance.now()) past which the rows left are done by a later call; answers
+  // whether every row was done.
+  function syncProxies(layout, until = Infinity) {
     const byJob = state.view === 'jobs';
     const shown = rowsInView(layout.scrollTop, state.height - sizes.axis, rowHeight(), rowCount());
     const rows = [];
@@ -362,7 +375,20 @@ export function canvasChart(
         const tabIndex = position === state.current[0] && machine === state.current[1] ? 0 : -1;
         if (cell.tabIndex !== tabIndex) cell.tabIndex = tabIndex;
       }
+      if (performance.now() > until) return false;
     }
+    return true;
+  }
+
+  // The proxies put apart by drawNow, in tasks of about proxiesMilliseconds each, after the screen has
+  // shown the canvas; due counts the drawing they are for, and a later drawing makes them itself.
+  function proxiesInSteps(due) {
+    requestAnimationFrame(() =>
+      setTimeout(() => {
+        if (due === proxiesDue && !syncProxies(state.layout, performance.now() + proxiesMilliseconds))
+          proxiesInSteps(due);
+      }),
+    );
   }
 
   // Draws the chart from scratch: its view's size, its proxies and the first frame; with inFrame, all
@@ -379,7 +405,7 @@ export function canvasChart(
       request();
     } else {
       size();
-      drawNow(state.scrolled);
+      drawNow(state.scrolled, true);
     }
     if (onRange) onRange(state.range.from, state.range.to, whole);
   }

@@ -6,8 +6,11 @@ import {later} from './later.js';
 
 const elementIds = ['times-section', 'times'];
 // Rows drawn beyond the view on each side, and how near its edge the view may come before the
-// window moves.
+// window moves: 30 rows of three machines, and as many cells of more machines (at least 6 rows), since
+// a wider row costs as much more to draw (62 rows of 20 machines took 50 ms to make and 90 ms to lay
+// out and paint).
 const marginRows = 30;
+const marginCells = marginRows * 7;
 const headRows = 2;
 // The rows drawn at first, to measure: about a view of them.
 const firstRows = 20;
@@ -27,6 +30,7 @@ function timesTable(table, plan, orderLabel) {
   const body = table.tBodies[0];
   const count = plan.count;
   const machines = plan.machineCount;
+  const margin = Math.max(6, Math.min(marginRows, Math.ceil(marginCells / (2 * machines + 1))));
   // The window drawn ([first, last) in working order) and the height of a row, measured once
   // a row is laid out.
   let first = 0;
@@ -86,12 +90,12 @@ function timesTable(table, plan, orderLabel) {
     if (
       measured &&
       !again &&
-      topRow >= first + (first > 0 ? marginRows / 2 : 0) &&
-      topRow + inView <= last - (last < count ? marginRows / 2 : 0)
+      topRow >= first + (first > 0 ? margin / 2 : 0) &&
+      topRow + inView <= last - (last < count ? margin / 2 : 0)
     )
       return;
-    const from = Math.max(0, topRow - marginRows);
-    drawRows(from, Math.min(count, topRow + inView + marginRows));
+    const from = Math.max(0, topRow - margin);
+    drawRows(from, Math.min(count, topRow + inView + margin));
   }
 
   // A new plan's table starts at its top: the rows of a view (the box is at most 60% of the window
@@ -101,7 +105,7 @@ function timesTable(table, plan, orderLabel) {
     table.setAttribute('aria-rowcount', String(count + headRows));
     rowHeight = knownRowHeight;
     if (rowHeight > 0) {
-      drawRows(0, Math.min(count, Math.ceil(Math.max(innerHeight * 0.6, 400) / rowHeight) + marginRows));
+      drawRows(0, Math.min(count, Math.ceil(Math.max(innerHeight * 0.6, 400) / rowHeight) + margin));
       return;
     }
     drawRows(0, Math.min(count, firstRows));
