@@ -145,13 +145,26 @@ return {
 """
 
 
+# Counts the times the chart's grid showed assistive technology a row without cells.
+EMPTY_ROWS_SEEN = """
+window.emptyRowsSeen = 0;
+const gantt = document.getElementById('gantt');
+new MutationObserver(() => {
+  for (const row of gantt.querySelectorAll('[role=row]:not([hidden])'))
+    if (!row.querySelector('[role=gridcell]')) emptyRowsSeen++;
+}).observe(gantt, {childList: true, subtree: true, attributes: true});
+"""
+
+
 def twenty_machines_proxies(page):
     # A chart of 20 machines makes its bars' proxies over several tasks after the canvas is shown: in the
-    # end every row in view has one a machine, down to the foot of the canvas.
+    # end every row in view has one a machine, down to the foot of the canvas, and no row is shown without
+    # its cells meanwhile.
     page.driver.set_window_size(1280, 1800)
     path = sheet_file(page, named_jobs(150, 20, 21), ["Job"] + [f"M{at + 1}" for at in range(20)], "shop-150.csv")
     page.open_file(path)
     page.wait_for("waiting for Run", lambda: page.state() == "waiting")
+    page.script(EMPTY_ROWS_SEEN)
     page.run(lambda: page.element("run").click())
 
     def whole():
@@ -159,6 +172,7 @@ def twenty_machines_proxies(page):
         return got["rows"] > 20 and got["whole"] and got["last"] + 2 * got["step"] > got["height"]
 
     page.wait_for("every row in view with its 20 proxies", whole)
+    expect("rows shown without cells", page.script("return emptyRowsSeen"), 0)
 
 
 def unnamed_link(page):

@@ -303,6 +303,9 @@ export function canvasChart(
     // One row a machine: the row's whole name, which the canvas may cut.
     if (state.view !== 'jobs') row.setAttribute('aria-label', `Machine ${plan.machines[key]}`);
     row.cells = new Map();
+    // Hidden until its cells are in: a chart's proxies may come over several tasks, and a row without
+    // cells is no row to assistive technology.
+    row.hidden = true;
     return row;
   }
 
@@ -357,6 +360,7 @@ export function canvasChart(
         ? Array.from({length: machineCount}, (_, machine) => machineCount * key + machine)
         : machineProxies(key).map(at => machineCount * at + key);
       reconcile(row, row.cells, cells, at => makeCell(Math.floor(at / machineCount), at % machineCount));
+      row.hidden = false;
       for (const [at, cell] of row.cells) {
         const position = Math.floor(at / machineCount);
         const machine = at % machineCount;
