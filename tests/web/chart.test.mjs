@@ -105,9 +105,14 @@ test('tick steps are 1, 2 or 5 times a power of ten', () => {
     [11, 10, 2],
   ])
     assert.equal(tickStep(largest, most), step, `tickStep(${largest}, ${most})`);
-  const {step: found, times} = ticks(timeScale(-35, 65, 0, 600));
-  assert.equal(found, 10);
-  assert.deepEqual(times, [-30, -20, -10, 0, 10, 20, 30, 40, 50, 60]);
+  // The ticks of a range: from the first step at or after its start to the last at or before its end, both ends
+  // included when they fall on a step.
+  for (const [from, to, plot, step, times] of [
+    [-35, 65, 600, 10, [-30, -20, -10, 0, 10, 20, 30, 40, 50, 60]],
+    [0, 100, 600, 10, [0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100]],
+    [0, 36, 300, 10, [0, 10, 20, 30]],
+  ])
+    assert.deepEqual(ticks(timeScale(from, to, 0, plot)), {step, times}, `ticks of ${from} to ${to}`);
 });
 
 test('the range stays within the plan, no narrower than ten units, zoomed about its pivot', () => {

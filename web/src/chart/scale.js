@@ -17,8 +17,9 @@ export function timeScale(from, to, left, plot) {
 // A round step (1, 2 or 5 times a power of ten) that puts at most maxTicks steps up to largest.
 export function tickStep(largest, maxTicks) {
   const most = Math.max(1, Math.floor(maxTicks));
-  // A span that is not a finite positive number has one step: the plot has nothing to divide.
-  if (!(largest > 0) || !Number.isFinite(largest)) return 1;
+  // A span that is not finite has one step: the plot has nothing to divide (one of zero or less gets the first
+  // step, 1, below).
+  if (!Number.isFinite(largest)) return 1;
   for (let power = 1; ; power *= 10)
     for (const factor of [1, 2, 5]) if (largest / (factor * power) <= most) return factor * power;
 }
