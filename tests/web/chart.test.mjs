@@ -128,12 +128,34 @@ test('the range stays within the plan, no narrower than ten units, zoomed about 
   assert.deepEqual(panRange({from: 100, to: 200}, -50, whole), {from: 50, to: 150});
   // A plan shorter than ten units is shown whole.
   assert.deepEqual(clampRange(1, 2, {from: 0, to: 4}), {from: 0, to: 4});
+  // A plan that starts before 0 or after it: the same rules, from its own start.
+  for (const [from, to, plan, range] of [
+    [-3, -2, {from: -5, to: 0}, {from: -5, to: 0}],
+    [-5000, 5000, {from: 100, to: 1100}, {from: 100, to: 1100}],
+    [0, 300, {from: 100, to: 1100}, {from: 100, to: 400}],
+    [150, 152, {from: 100, to: 1100}, {from: 150, to: 160}],
+  ])
+    assert.deepEqual(clampRange(from, to, plan), range, `${from} to ${to} in ${plan.from} to ${plan.to}`);
+  // A range of no length, even where no narrowest is kept, is the whole plan.
+  assert.deepEqual(clampRange(5, 5, whole, 0), whole);
+  assert.deepEqual(zoomRange({from: 100, to: 300}, 0.5, 200, whole), {from: 150, to: 250});
+  assert.deepEqual(zoomRange({from: 100, to: 300}, 2, 150, whole), {from: 50, to: 450});
 });
 
 test('the whole range takes in negative and wrapped times, and a plan of zero times', () => {
   assert.deepEqual(wholeRange(example), {from: 0, to: 36});
   assert.deepEqual(wholeRange(planOf([[0, 0, 0]])), {from: 0, to: 1});
   assert.deepEqual(wholeRange(planOf([[3, -8, 2]])), {from: -5, to: 3});
+  // The earliest and latest times of a later job count as much as the first job's.
+  assert.deepEqual(
+    wholeRange(
+      planOf([
+        [1, 1, 1],
+        [3, -8, 2],
+      ]),
+    ),
+    {from: -4, to: 5},
+  );
   // A start before every end: a time that wrapped the start below zero.
   const early = {
     count: 1,

@@ -7,12 +7,8 @@ export function wholeRange(plan) {
   let high = plan.finish;
   const {starts, ends} = plan;
   for (let at = 0; at < plan.machineCount * plan.count; at++) {
-    const start = starts[at];
-    const end = ends[at];
-    if (start < low) low = start;
-    if (end < low) low = end;
-    if (start > high) high = start;
-    if (end > high) high = end;
+    low = Math.min(low, starts[at], ends[at]);
+    high = Math.max(high, starts[at], ends[at]);
   }
   return {from: low, to: Math.max(high, low + 1)};
 }
