@@ -364,6 +364,9 @@ test('the hit test finds the bar drawn under a point, and nothing off the bars',
 test('labels are cut with an ellipsis to the room they have, whole where they fit', () => {
   const measure = text => 7 * Array.from(text).length;
   assert.equal(fitLabel('Job 12', 100, measure), 'Job 12');
+  // Just as wide as its room: whole.
+  assert.equal(fitLabel('Job 12', 42, measure), 'Job 12');
+  assert.equal(fitLabel('Job 12', 41, measure), 'Job…');
   assert.equal(fitLabel('Welding the front frame', 70, measure), 'Welding t…');
   assert.equal(fitLabel('Welding', 6, measure), '');
   assert.equal(fitLabel('Wé🙂🙂🙂🙂', 28, measure), 'Wé🙂…');

@@ -7,6 +7,7 @@ export function fitLabel(text, width, measure) {
   if (measure(text) <= width) return text;
   const characters = Array.from(text);
   let low = 0;
+  // Stryker disable next-line ArithmeticOperator: more than the whole never fits, as the whole does not
   let high = characters.length - 1;
   // The most characters that fit with the ellipsis: the widths grow with the length.
   while (low < high) {
