@@ -171,6 +171,20 @@ test('the whole range takes in negative and wrapped times, and a plan of zero ti
   assert.deepEqual(wholeRange(wrapped), {from: -(2 ** 31) + 4, to: 2 ** 31 - 1});
 });
 
+test("the layout: a row a job or a machine, the rows' labels' room, by default the console machines' room", () => {
+  for (const [given, left, plot, rows, rowHeight, top] of [
+    [{view: 'jobs', count: 5, width: 1000}, sizes.machineLabels, 1000 - sizes.machineLabels - sizes.right, 5, 20, 28],
+    [{view: 'machines', count: 5, machineCount: 7, width: 100, labelWidth: 120, scrollTop: 30}, 120, 40, 7, 40, -2],
+  ]) {
+    const layout = chartLayout({height: 600, from: 0, to: 10, ...given});
+    assert.deepEqual(
+      [layout.scale.left, layout.scale.plot, layout.rows, layout.rowHeight, layout.top, layout.contentHeight],
+      [left, plot, rows, rowHeight, top, sizes.axis + rows * rowHeight],
+      given.view,
+    );
+  }
+});
+
 test('the rows in view of a scroll', () => {
   for (const [scrolled, height, count, first, end] of [
     [0, 400, 100, 0, 20],
