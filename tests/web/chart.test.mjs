@@ -11,7 +11,7 @@ import {barBox, chartLayout, sizes} from '../../web/src/chart/layout.js';
 import {clampRange, panRange, wholeRange, zoomRange} from '../../web/src/chart/range.js';
 import {tickStep, ticks, timeScale} from '../../web/src/chart/scale.js';
 import {chartFile, printPieces} from '../../web/src/chart/svg.js';
-import {barIndex, barTouches, barsInRange, rowsInView} from '../../web/src/chart/visible.js';
+import {barIndex, barTouches, barsInRange, firstInRange, rowsInView} from '../../web/src/chart/visible.js';
 
 // A plan model of the form web/src/model/plan.js gives, for times in working order (numbers 1 up
 // unless given): each stage ends when the machine is free and the stage before is done, in 32-bit
@@ -235,6 +235,16 @@ test('the bars in a range by binary search, at 10,000 and 100,000 jobs', () => {
       }
     }
   }
+  // Before a machine's first bar (C's starts at 12) and after its last, it looks at none.
+  for (const [machine, from, to] of [
+    [2, 0, 2],
+    [0, 23, 36],
+  ])
+    assert.equal(
+      searched(example, barIndex(example), machine, from, to).looked,
+      0,
+      `machine ${machine}, ${from} to ${to}`,
+    );
 });
 
 test('negative and wrapped times: the search still finds every bar in range', () => {
@@ -250,8 +260,14 @@ test('negative and wrapped times: the search still finds every bar in range', ()
     for (let trial = 0; trial < 30; trial++) {
       const start = from + next() * (to - from);
       const end = start + next() * (to - from) * 0.1;
-      for (let machine = 0; machine < 3; machine++)
-        assert.deepEqual(searched(plan, index, machine, start, end).found, touching(plan, machine, start, end));
+      let first = -1;
+      for (let machine = 0; machine < 3; machine++) {
+        const found = touching(plan, machine, start, end);
+        assert.deepEqual(searched(plan, index, machine, start, end).found, found);
+        if (found.length > 0 && (first < 0 || found[0] < first)) first = found[0];
+      }
+      // One row a job scrolls to the first job working in the range, whichever machine it works on.
+      assert.equal(firstInRange(plan, index, start, end), first, `the first job from ${start} to ${end}`);
     }
   }
 });
