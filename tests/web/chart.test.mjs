@@ -391,6 +391,47 @@ test('the hit test finds the bar drawn under a point, and nothing off the bars',
   });
 });
 
+test("the hit test at its edges: the slop, the axis, the plot's ends, bars that touch and a point between two", () => {
+  // Ten pixels a unit from x = 80: on A, 80 to 100 and 100 to 120; on B, 100 to 400 and 400 to 410; on C, 400 to
+  // 410 and 410 to 420. One row a machine from y = 28, 40 pixels each; one row a job, 20 each.
+  const apart = planOf([
+    [2, 30, 1],
+    [2, 1, 1],
+  ]);
+  // Half a pixel a unit: the second job's bars on A and B are 80.5 to 81 (drawn a pixel wide) and 83 to 83.5.
+  const gap = planOf([
+    [1, 5, 1],
+    [1, 1, 1],
+  ]);
+  const cases = [
+    ['2 pixels before the first bar: the slop', apart, 'machines', {}, 78, 40, {position: 0, machine: 0}],
+    ['3 pixels before it', apart, 'machines', {}, 77, 40, null],
+    ["a pixel before B's first bar", apart, 'machines', {}, 99, 80, {position: 0, machine: 1}],
+    ['the top of the rows', apart, 'machines', {}, 90, 28, {position: 0, machine: 0}],
+    ['the axis, over a bar scrolled under it', apart, 'machines', {scrollTop: 20}, 90, 20, null],
+    ["far after a job's last bar", apart, 'jobs', {}, 470, 38, null],
+    ['where two bars touch: the later', apart, 'jobs', {}, 410, 58, {position: 1, machine: 2}],
+    [
+      "the plot's right end and the slop",
+      apart,
+      'machines',
+      {to: 33.5, width: 439},
+      417,
+      120,
+      {position: 1, machine: 2},
+    ],
+    ['past them, on a bar that goes on', apart, 'machines', {to: 33.5, width: 439}, 418, 120, null],
+    ['as near to two bars: the first', gap, 'jobs', {to: 800}, 82.25, 58, {position: 1, machine: 0}],
+    ['nearer to the second', gap, 'jobs', {to: 800}, 82.75, 58, {position: 1, machine: 1}],
+  ];
+  for (const [name, plan, view, range, x, y, hit] of cases)
+    assert.deepEqual(
+      hitTest(plan, barIndex(plan), layoutFor(plan, view, {width: 504, to: 40, ...range}), x, y),
+      hit,
+      name,
+    );
+});
+
 test('labels are cut with an ellipsis to the room they have, whole where they fit', () => {
   const measure = text => 7 * Array.from(text).length;
   assert.equal(fitLabel('Job 12', 100, measure), 'Job 12');

@@ -16,6 +16,7 @@ export function hitTest(plan, index, layout, x, y) {
   const {scale} = layout;
   if (y < sizes.axis || x < scale.left - slop || x > scale.left + scale.plot + slop) return null;
   const row = Math.floor((y - layout.top) / layout.rowHeight);
+  // Stryker disable next-line ConditionalExpression,LogicalOperator,EqualityOperator: a row past the plan's also hits nothing, its times read past the plan's typed arrays
   if (row < 0 || row >= layout.rows) return null;
   let found = null;
   let nearest = slop;
