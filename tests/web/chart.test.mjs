@@ -327,6 +327,151 @@ test('the draw list of one row a machine: bands where bars are thinner than pixe
   assert.ok(zoomed.labels.some(label => label.text === String(plan.order[60000])));
 });
 
+// A plan of one machine from its bars' starts and ends, numbered in order.
+function barsOf(machine, starts, ends) {
+  const count = starts.length;
+  const order = Int32Array.from({length: count}, (_, at) => at + 1);
+  return {
+    count,
+    machineCount: 1,
+    machines: [machine],
+    order,
+    starts: Int32Array.from(starts),
+    ends: Int32Array.from(ends),
+  };
+}
+
+test('frames drawn exactly: bars, gaps and bands, labels on bars and rows, the rows and bars in view', () => {
+  // Saw, Drill and Oven: job 1 from 0 to 2, 2 to 32 and 32 to 33; job 2 from 2 to 4, 32 to 33 and 33 to 34.
+  const named = planOf(
+    [
+      [2, 30, 1],
+      [2, 1, 1],
+    ],
+    [1, 2],
+    ['Saw', 'Drill', 'Oven'],
+  );
+  // On one machine: narrow bars a pixel apart joined into a band up to 4 pixels wide, then apart; and, with
+  // negative times, bars the index gives that are out of the range (2 to 3, and 30 to 40, against 5 to 15),
+  // beside bars that touch it at either end.
+  const narrow = barsOf('Saw', [0, 3, 4, 10, 20], [2, 4, 5, 11, 30]);
+  const backwards = barsOf('Saw', [0, 2, 4, 10, 30, 15, 12], [10, 3, 5, 20, 40, 16, 13]);
+  const frames = [
+    [
+      'one row a job, 10 pixels a unit: the machines named on bars with room, else lettered',
+      named,
+      'jobs',
+      {to: 40},
+      {
+        rects: [
+          [80, 31, 19, 14, 100, 51, 19, 14],
+          [100, 31, 299, 14, 400, 51, 9, 14],
+          [400, 31, 9, 14, 410, 51, 9, 14],
+        ],
+        labels: [
+          {x: 90, y: 38, text: 'A', machine: 0},
+          {x: 250, y: 38, text: 'Drill', machine: 1},
+          {x: 110, y: 58, text: 'A', machine: 0},
+        ],
+        rowLabels: [
+          {y: 38, text: 'Job 1'},
+          {y: 58, text: 'Job 2'},
+        ],
+        bars: 6,
+      },
+    ],
+    [
+      "16 pixels a unit: names and letters just as wide as their bars' room",
+      named,
+      'jobs',
+      {to: 40, width: 744},
+      {
+        labels: [
+          {x: 96, y: 38, text: 'Saw', machine: 0},
+          {x: 352, y: 38, text: 'Drill', machine: 1},
+          {x: 600, y: 38, text: 'C', machine: 2},
+          {x: 128, y: 58, text: 'Saw', machine: 0},
+          {x: 600, y: 58, text: 'B', machine: 1},
+          {x: 616, y: 58, text: 'C', machine: 2},
+        ],
+      },
+    ],
+    [
+      '2 pixels a unit: a bar 4 pixels wide keeps its gap; narrow bars on two rows stay apart',
+      named,
+      'jobs',
+      {to: 200},
+      {
+        rects: [
+          [80, 31, 3, 14, 84, 51, 3, 14],
+          [84, 31, 59, 14, 144, 51, 2, 14],
+          [144, 31, 2, 14, 146, 51, 2, 14],
+        ],
+      },
+    ],
+    [
+      'one row a machine, 2 pixels a unit: a narrow bar after a wide one stays apart, two narrow ones join',
+      named,
+      'machines',
+      {to: 200},
+      {
+        rects: [
+          [80, 31, 3, 34, 84, 31, 3, 34],
+          [84, 71, 59, 34, 144, 71, 2, 34],
+          [144, 111, 4, 34],
+        ],
+        rowLabels: [
+          {y: 48, text: 'Saw'},
+          {y: 88, text: 'Drill'},
+          {y: 128, text: 'Oven'},
+        ],
+        bars: 6,
+      },
+    ],
+    [
+      'a view one row high shows one machine',
+      named,
+      'machines',
+      {to: 200, height: sizes.axis + sizes.machineRow},
+      {rects: [[80, 31, 3, 34, 84, 31, 3, 34], [], []], rowLabels: [{y: 48, text: 'Saw'}], bars: 2},
+    ],
+    [
+      'a pixel a unit: narrow bars joined up to 4 pixels, then apart',
+      narrow,
+      'machines',
+      {to: 400},
+      {rects: [[80, 31, 4, 34, 84, 31, 1, 34, 90, 31, 1, 34, 100, 31, 9, 34]], labels: [], bars: 5},
+    ],
+    [
+      'bars the index gives that are out of the range are not drawn; those touching its ends are',
+      backwards,
+      'machines',
+      {from: 5, to: 15},
+      {
+        rects: [[-120, 31, 399, 34, 40, 31, 39, 34, 280, 31, 399, 34, 480, 31, 39, 34, 360, 31, 39, 34]],
+        labels: [
+          {x: 180, y: 48, text: '1', machine: 0},
+          {x: 380, y: 48, text: '4', machine: 0},
+          {x: 380, y: 48, text: '7', machine: 0},
+        ],
+        bars: 5,
+      },
+    ],
+    ['one row a job zoomed in: bars out of view on either side left out', named, 'jobs', {from: 10, to: 30}, {bars: 1}],
+    ["a bar that ends a pixel before the plot's left is drawn", named, 'jobs', {from: 3, to: 403}, {bars: 6}],
+    ["a bar that starts a pixel after the plot's right is drawn", named, 'jobs', {from: -369, to: 31}, {bars: 5}],
+  ];
+  for (const [name, plan, view, range, want] of frames) {
+    const list = drawList(
+      plan,
+      barIndex(plan),
+      layoutFor(plan, view, {width: 504, ...range}),
+      number => `Job ${number}`,
+    );
+    for (const [field, value] of Object.entries(want)) assert.deepEqual(list[field], value, `${name}: ${field}`);
+  }
+});
+
 test('zero-length and negative bars are drawn from the earlier time to the later, at least a pixel wide', () => {
   const plan = planOf([
     [0, 4, 0],

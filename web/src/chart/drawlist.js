@@ -92,6 +92,7 @@ export function drawList(plan, index, layout, jobLabel, fit = text => text) {
       const x = Math.min(Math.max(scale.x(earlier), low), high);
       const width = Math.min(Math.max(scale.x(later), low), high) - x;
       addRect(rects[machine], x, y, width, height);
+      // Stryker disable next-line ConditionalExpression,EqualityOperator: a shortcut, as no label needs less than 16 pixels
       if (width >= 13) addLabel(labels, barBox(plan, layout, position, machine), String(plan.order[position]), machine);
       bars++;
     }
