@@ -11,6 +11,7 @@ import {barBox, chartLayout, sizes} from '../../web/src/chart/layout.js';
 import {clampRange, panRange, wholeRange, zoomRange} from '../../web/src/chart/range.js';
 import {tickStep, ticks, timeScale} from '../../web/src/chart/scale.js';
 import {chartFile, printPieces} from '../../web/src/chart/svg.js';
+import {machineColour, machineInk} from '../../web/src/model/machines.js';
 import {barIndex, barTouches, barsInRange, firstInRange, rowsInView} from '../../web/src/chart/visible.js';
 
 // A plan model of the form web/src/model/plan.js gives, for times in working order (numbers 1 up
@@ -611,4 +612,154 @@ test('the saved SVG and the printed pieces are drawn from the plan, every job la
   assert.equal(pieces.join('').match(/<rect class="bar /g).length, 750);
   const bands = printPieces(plan, 'machines', String);
   assert.ok(bands.length > 1 && bands.every(piece => />time</.test(piece)));
+});
+
+// The parts of a saved or printed SVG, as numbers where they are numbers: bars [machine, wide, x, y, width, height,
+// words] in their machine's colour, texts on bars and swatches [x, y, text] in their machine's ink, rows' labels
+// [y, text], ticks [x, y, time], and lines [x1, x2, y1, y2].
+function svgParts(markup) {
+  const all = (pattern, make) => [...markup.matchAll(pattern)].map(make);
+  return {
+    bars: all(
+      /<rect class="bar m(\d+)( wide)?" style="fill:(#[0-9a-f]+)" x="([^"]+)" y="([^"]+)" width="([^"]+)" height="([^"]+)"><title>([^<]*)<\/title><\/rect>/g,
+      ([, machine, wide, fill, ...rest]) => {
+        assert.equal(fill, machineColour(Number(machine)));
+        return [Number(machine), Boolean(wide), ...rest.slice(0, 4).map(Number), rest[4]];
+      },
+    ),
+    onBars: all(
+      /<text x="([^"]+)" y="([^"]+)" text-anchor="middle" class="on-bar" style="fill:(#[0-9a-f]+)">([^<]*)</g,
+      ([, x, y, , text]) => [Number(x), Number(y), text],
+    ),
+    rowLabels: all(/<text x="4" y="([^"]+)" class="label">([^<]*)/g, ([, y, text]) => [Number(y), text]),
+    ticks: all(/<text x="([^"]+)" y="([^"]+)" text-anchor="middle">([^<]*)</g, ([, x, y, time]) => [
+      Number(x),
+      Number(y),
+      time,
+    ]),
+    lines: all(/<line x1="([^"]+)" x2="([^"]+)" y1="([^"]+)" y2="([^"]+)"\/>/g, found => found.slice(1).map(Number)),
+  };
+}
+
+test('the saved SVG exactly: its size, header, legend, axis, rows and bars, in both views', () => {
+  // Saw, Drill and Oven: job 1 from 0 to 2, 2 to 32 and 32 to 33; job 2 from 2 to 4, 32 to 33 and 33 to 34.
+  const plan = planOf(
+    [
+      [2, 30, 1],
+      [2, 1, 1],
+    ],
+    [1, 2],
+    ['Saw', 'Drill', 'Oven'],
+  );
+  // A swatch a machine, its letter on it, and its name; 36 pixels and 7 a character of the name apart.
+  const legend = (words, left) =>
+    [
+      [8, 'A', 'Saw'],
+      [137, 'B', 'Drill'],
+      [280, 'C', 'Oven'],
+    ]
+      .map(
+        ([x, letter, name], machine) =>
+          `<rect class="m${machine}" style="fill:${machineColour(machine)}" x="${x}" y="52" width="22" height="16"/>` +
+          `<text x="${x + 11}" y="64" text-anchor="middle" class="on-bar" style="fill:${machineInk(machine)}">` +
+          `${letter}</text><text x="${x + 28}" y="64">machine ${name}</text>`,
+      )
+      .join('') + `<text x="${left}" y="64">${words}</text>`;
+  // One row a job, 0 to 37 shown: the labels' room 16 pixels more than "Job 1", 7 pixels a character; 25 pixels
+  // a unit; the axis under the header (76 high), the rows under it, 20 pixels each.
+  const jobs = chartFile(plan, 'jobs', {from: 0, to: 37}, number => `Job ${number}`);
+  const title = 'flowshop: 2 jobs on machines Saw, Drill and Oven, one row a job';
+  assert.deepEqual([jobs.width, jobs.height], [1000, 156]);
+  assert.ok(
+    jobs.markup.startsWith(
+      '<svg xmlns="http://www.w3.org/2000/svg" width="1000" height="156" viewBox="0 0 1000 156" ' +
+        `font-family="sans-serif" font-size="12"><title>${title}</title><style>`,
+    ),
+  );
+  assert.ok(jobs.markup.includes('<rect width="1000" height="156" fill="#fff"/>'));
+  assert.ok(
+    jobs.markup.includes(
+      `<text x="8" y="22" class="title">${title}</text>` +
+        '<text x="8" y="42">All jobs done at 34. Times from 0 to 37 shown.</text>' +
+        legend('One row a job, its label on the left; empty space is waiting.', 416),
+    ),
+  );
+  assert.ok(
+    jobs.markup.includes(
+      '<g transform="translate(0 0)"><clipPath id="plot-0"><rect x="51" y="0" width="925" height="156"/></clipPath>',
+    ),
+  );
+  const parts = svgParts(jobs.markup);
+  assert.deepEqual(parts.lines.slice(0, 1), [[51, 976, 104, 104]]);
+  assert.deepEqual(
+    parts.ticks,
+    [0, 5, 10, 15, 20, 25, 30, 35].map(time => [51 + 25 * time, 95, String(time)]),
+  );
+  assert.deepEqual(
+    parts.lines.slice(1),
+    [0, 5, 10, 15, 20, 25, 30, 35].map(time => [51 + 25 * time, 51 + 25 * time, 98, 104]),
+  );
+  assert.deepEqual(parts.rowLabels, [
+    [122, 'Job 1'],
+    [142, 'Job 2'],
+  ]);
+  assert.deepEqual(parts.bars, [
+    [0, true, 51, 111, 50, 14, 'Job 1 on machine Saw: from 0 to 2'],
+    [1, true, 101, 111, 750, 14, 'Job 1 on machine Drill: from 2 to 32'],
+    [2, true, 851, 111, 25, 14, 'Job 1 on machine Oven: from 32 to 33'],
+    [0, true, 101, 131, 50, 14, 'Job 2 on machine Saw: from 2 to 4'],
+    [1, true, 851, 131, 25, 14, 'Job 2 on machine Drill: from 32 to 33'],
+    [2, true, 876, 131, 25, 14, 'Job 2 on machine Oven: from 33 to 34'],
+  ]);
+  // On each bar its machine's name where it fits, else its letter (the swatches' letters first).
+  assert.deepEqual(parts.onBars.slice(3), [
+    [76, 122, 'Saw'],
+    [476, 122, 'Drill'],
+    [863.5, 122, 'C'],
+    [126, 142, 'Saw'],
+    [863.5, 142, 'B'],
+    [888.5, 142, 'C'],
+  ]);
+  // One row a machine, the whole plan: the machines' room 88 pixels, 32 pixels a unit, one band under the header
+  // (its axis, a row of 28 pixels a machine and a gap), each block labelled with its job's number.
+  const machines = chartFile(plan, 'machines', null, String);
+  assert.deepEqual([machines.width, machines.height], [1200, 204]);
+  assert.ok(machines.markup.includes('<rect width="1200" height="204" fill="#fff"/>'));
+  assert.ok(
+    machines.markup.includes(
+      '<text x="8" y="42">All jobs done at 34.</text>' +
+        legend('Each block labelled with its job number; empty space is waiting.', 416) +
+        '<clipPath id="band-0"><rect x="88" y="76" width="1088" height="128"/></clipPath>',
+    ),
+  );
+  const band = svgParts(machines.markup);
+  assert.deepEqual(band.lines[0], [88, 1176, 104, 104]);
+  assert.deepEqual(
+    band.ticks,
+    Array.from({length: 18}, (_, step) => [88 + 64 * step, 95, String(2 * step)]),
+  );
+  assert.deepEqual(band.rowLabels, [
+    [122, 'Saw'],
+    [150, 'Drill'],
+    [178, 'Oven'],
+  ]);
+  assert.deepEqual(
+    band.bars.map(bar => bar.slice(0, 6)),
+    [
+      [0, true, 88, 107, 64, 22],
+      [0, true, 152, 107, 64, 22],
+      [1, true, 152, 135, 960, 22],
+      [1, true, 1112, 135, 32, 22],
+      [2, true, 1112, 163, 32, 22],
+      [2, true, 1144, 163, 32, 22],
+    ],
+  );
+  assert.deepEqual(band.onBars.slice(3), [
+    [120, 122, '1'],
+    [184, 122, '2'],
+    [632, 150, '1'],
+    [1128, 150, '2'],
+    [1128, 178, '1'],
+    [1160, 178, '2'],
+  ]);
 });
