@@ -763,3 +763,87 @@ test('the saved SVG exactly: its size, header, legend, axis, rows and bars, in b
     [1160, 178, '2'],
   ]);
 });
+
+test("the saved SVG's size follows the plan: columns of rows, thinner rows, bands, a legend of many lines", () => {
+  const sized = (plan, view, jobLabel = String) => {
+    const file = chartFile(plan, view, null, jobLabel);
+    return [file.width, file.height, file.markup];
+  };
+  // One row a job: 1,000 rows of 20 pixels in 2 columns side by side; 10,000 in 4 columns of rows 6 pixels high,
+  // the most that keeps the picture within 64 million pixels, their bars a pixel high and their labels left out.
+  const thousand = planOf(randomTimes(1000, 1, 9, 11));
+  const [width, height, markup] = sized(thousand, 'jobs');
+  assert.deepEqual([width, height], [2000, 76 + 32 + 500 * 20 + 8]);
+  assert.match(
+    markup,
+    /<g transform="translate\(1000 0\)"><clipPath id="plot-1"><rect x="\d+" y="0" width="\d+" height="10116"\/>/,
+  );
+  assert.equal(markup.match(/class="label"/g).length, 1000);
+  const many = planOf(randomTimes(10000, 1, 9, 12));
+  const [manyWidth, manyHeight, manyMarkup] = sized(many, 'jobs');
+  assert.deepEqual([manyWidth, manyHeight], [4000, 76 + 32 + 2500 * 6 + 8]);
+  assert.equal(manyMarkup.match(/class="label"/g), null);
+  assert.equal(manyMarkup.match(/ height="1"><title>/g).length, 30000);
+  // Bars under 4 pixels wide have no edge of the background's colour.
+  assert.ok(manyMarkup.includes('<rect class="bar m0" ') && !manyMarkup.includes(' wide"'));
+  // One row a machine: bands of 128 pixels (an axis, 3 rows of 28, a gap), enough that each block has about 30
+  // pixels; at most as many as a picture 16,000 pixels high holds.
+  for (const [count, bands] of [
+    [100, 3],
+    [1000, 28],
+    [10000, 124],
+  ]) {
+    const [bandsWidth, bandsHeight, bandsMarkup] = sized(planOf(randomTimes(count, 1, 9, count)), 'machines');
+    assert.deepEqual([bandsWidth, bandsHeight], [1200, 76 + bands * 128], `${count} jobs`);
+    assert.equal(bandsMarkup.match(/<clipPath id="band-/g).length, bands);
+    assert.ok(bandsMarkup.includes(`<clipPath id="band-${bands - 1}"><rect x="88" y="${76 + (bands - 1) * 128}" `));
+  }
+  // 21 machines: 20 swatches (the palette's) in three lines, and the words on a fourth.
+  const machines = Array.from({length: 21}, (_, machine) => `M${machine + 1}`);
+  const wide = planOf([machines.map(() => 1)], [1], machines);
+  const [, legendHeight, legendMarkup] = sized(wide, 'jobs');
+  assert.equal(legendHeight, 76 + 3 * 22 + 32 + 20 + 8);
+  assert.equal(legendMarkup.match(/<rect class="m\d+" /g).length, 20);
+  for (const [name, x, y] of [
+    ['M8', 862, 52],
+    ['M9', 8, 74],
+    ['M16', 8, 96],
+    ['M20', 524, 96],
+  ])
+    assert.ok(legendMarkup.includes(`x="${x}" y="${y}" width="22" height="16"/>`), `${name}'s swatch`);
+  assert.ok(
+    legendMarkup.includes(
+      '<text x="8" y="130">One row a job, its label on the left; the colours repeat every 20 machines; empty ' +
+        'space is waiting.</text>',
+    ),
+  );
+  // A long machine's name widens the rows' labels' room to at most 220 pixels and 16.
+  const long = planOf([[1, 1, 1]], [1], ['Polishing and inspecting the chrome parts', 'B', 'C']);
+  assert.match(sized(long, 'machines')[2], /<clipPath id="band-0"><rect x="236" y="76" /);
+});
+
+test('the printed pieces: rows of jobs 40 a piece, bands of machines, each a picture with its axis', () => {
+  const plan = planOf(randomTimes(50, 1, 9, 13));
+  const pieces = printPieces(plan, 'jobs', String);
+  assert.deepEqual(
+    pieces.map(piece => piece.match(/^<svg [^>]*>/)[0]),
+    [
+      [1, 832],
+      [2, 232],
+    ].map(
+      ([part, height]) =>
+        `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1000 ${height}" font-family="sans-serif" ` +
+        `font-size="12" role="img" aria-label="Gantt chart, part ${part}">`,
+    ),
+  );
+  assert.ok(pieces[1].includes('<clipPath id="print-40"><rect x="30" y="0" width="946" height="232"/></clipPath>'));
+  assert.deepEqual(
+    pieces.map(piece => piece.match(/class="label"/g).length),
+    [40, 10],
+  );
+  // Bands: as many as the blocks need, however many.
+  const bands = printPieces(planOf(randomTimes(10000, 1, 9, 14)), 'machines', String);
+  assert.equal(bands.length, 276);
+  assert.ok(bands.every((band, part) => band.includes(`aria-label="Gantt chart, part ${part + 1}"`)));
+  assert.ok(bands[275].includes('<clipPath id="band-275"><rect x="88" y="0" width="1088" height="128"/>'));
+});
