@@ -817,6 +817,11 @@ test("the saved SVG's size follows the plan: columns of rows, thinner rows, band
         'space is waiting.</text>',
     ),
   );
+  // A range: only the jobs working in it, said in the header; a single job said as one.
+  const ranged = chartFile(example, 'jobs', {from: 0, to: 5}, number => `"Job" ${number}`);
+  assert.deepEqual(svgParts(ranged.markup).rowLabels, [[122, '&#34;Job&#34; 4']]);
+  assert.ok(ranged.markup.includes('All jobs done at 36. Times from 0 to 5 shown.'));
+  assert.ok(chartFile(planOf([[1, 2, 3]]), 'machines', null, String).markup.includes('<title>flowshop: 1 job on '));
   // A long machine's name widens the rows' labels' room to at most 220 pixels and 16.
   const long = planOf([[1, 1, 1]], [1], ['Polishing and inspecting the chrome parts', 'B', 'C']);
   assert.match(sized(long, 'machines')[2], /<clipPath id="band-0"><rect x="236" y="76" /);
