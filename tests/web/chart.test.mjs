@@ -676,7 +676,14 @@ test('the saved SVG exactly: its size, header, legend, axis, rows and bars, in b
         `font-family="sans-serif" font-size="12"><title>${title}</title><style>`,
     ),
   );
-  assert.ok(jobs.markup.includes('<rect width="1000" height="156" fill="#fff"/>'));
+  assert.ok(
+    jobs.markup.includes(
+      '<style>text{fill:#1b1b1b}line{stroke:#545454}.title{font-size:18px;font-weight:bold}.wide{stroke:#fff}' +
+        '.on-bar{font-weight:bold}</style><rect width="1000" height="156" fill="#fff"/>',
+    ),
+  );
+  // Labels shown whole have no title.
+  assert.ok(jobs.markup.includes('<text x="4" y="122" class="label">Job 1</text>'));
   assert.ok(
     jobs.markup.includes(
       `<text x="8" y="22" class="title">${title}</text>` +
@@ -738,6 +745,7 @@ test('the saved SVG exactly: its size, header, legend, axis, rows and bars, in b
     band.ticks,
     Array.from({length: 18}, (_, step) => [88 + 64 * step, 95, String(2 * step)]),
   );
+  assert.ok(machines.markup.includes('<text x="4" y="150" class="label">Drill</text>'));
   assert.deepEqual(band.rowLabels, [
     [122, 'Saw'],
     [150, 'Drill'],
@@ -823,8 +831,35 @@ test("the saved SVG's size follows the plan: columns of rows, thinner rows, band
   assert.ok(ranged.markup.includes('All jobs done at 36. Times from 0 to 5 shown.'));
   assert.ok(chartFile(planOf([[1, 2, 3]]), 'machines', null, String).markup.includes('<title>flowshop: 1 job on '));
   // A long machine's name widens the rows' labels' room to at most 220 pixels and 16.
-  const long = planOf([[1, 1, 1]], [1], ['Polishing and inspecting the chrome parts', 'B', 'C']);
-  assert.match(sized(long, 'machines')[2], /<clipPath id="band-0"><rect x="236" y="76" /);
+  // A long machine's name widens the rows' labels' room to at most 220 pixels and 16, and is cut to 12 less
+  // (31 characters of 7 pixels and the ellipsis), whole in its title.
+  const longName = 'Polishing and inspecting the chrome parts';
+  const long = sized(planOf([[1, 1, 1]], [1], [longName, 'B', 'C']), 'machines')[2];
+  assert.match(long, /<clipPath id="band-0"><rect x="236" y="76" /);
+  assert.ok(long.includes(`class="label">${longName.slice(0, 31)}…<title>${longName}</title></text>`));
+  // 20 machines: the palette's colours, none repeated, and not said to repeat.
+  const twenty = sized(planOf([machines.slice(0, 20).map(() => 1)], [1], machines.slice(0, 20)), 'jobs')[2];
+  assert.ok(
+    twenty.includes('<text x="8" y="130">One row a job, its label on the left; empty space is waiting.</text>'),
+  );
+  // A range of one row a machine: bands enough for the blocks in the range, each with the bars of its slice.
+  const busy = planOf(randomTimes(1000, 1, 9, 15));
+  const half = Math.floor(busy.finish / 2);
+  const slice = {from: half, to: half + 500};
+  let busiest = 0;
+  for (let machine = 0; machine < 3; machine++)
+    busiest = Math.max(busiest, touching(busy, machine, slice.from, slice.to).length);
+  const sliceBands = Math.ceil((busiest * 30) / 1088);
+  assert.ok(sliceBands > 1);
+  const parts = chartFile(busy, 'machines', slice, String).markup.split('<clipPath id="band-').slice(1);
+  assert.equal(parts.length, sliceBands);
+  parts.forEach((part, at) => {
+    const from = slice.from + (500 * at) / sliceBands;
+    const to = slice.from + (500 * (at + 1)) / sliceBands;
+    let drawn = 0;
+    for (let machine = 0; machine < 3; machine++) drawn += touching(busy, machine, from, to).length;
+    assert.equal(part.match(/<rect class="bar /g).length, drawn, `band ${at}`);
+  });
 });
 
 test('the printed pieces: rows of jobs 40 a piece, bands of machines, each a picture with its axis', () => {
@@ -846,6 +881,13 @@ test('the printed pieces: rows of jobs 40 a piece, bands of machines, each a pic
     pieces.map(piece => piece.match(/class="label"/g).length),
     [40, 10],
   );
+  // 40 jobs are one piece; a piece's time axis ends where it is asked to.
+  assert.equal(printPieces(planOf(randomTimes(40, 1, 9, 16)), 'jobs', String).length, 1);
+  for (const [to, last] of [
+    [undefined, '35'],
+    [10, '10'],
+  ])
+    assert.equal(svgParts(printPieces(example, 'jobs', String, {to})[0]).ticks.at(-1)[2], last);
   // Bands: as many as the blocks need, however many.
   const bands = printPieces(planOf(randomTimes(10000, 1, 9, 14)), 'machines', String);
   assert.equal(bands.length, 276);
