@@ -539,6 +539,49 @@ const badOthers = [
   },
 ];
 
+// The words a header cell may say what its column holds by, in any case: an id or a number, which the page leaves
+// out; a note, left out too; the jobs' names, taken as names even where a job's name is a number; and machines'
+// letters from D on alone, in either case. Anything else names a machine.
+const idHeads = ['Id', 'IDs', 'No', 'Nr', 'Number', 'num', 'Index', '# of job'];
+const noteHeads = ['Note', 'Notes', 'Comment', 'comments', 'Remark', 'Remarks', 'Description', 'Memo'];
+const nameHeads = ['Name', 'Names', 'Job', 'Jobs', 'Task', 'tasks', 'Order', 'Item', 'Product', 'Part'];
+const headed = [
+  ...idHeads.map(head => [
+    `${head};Name;Saw;Drill\n17;Pump;3;6\n`,
+    `1 job on 2 machines with names, from columns Name, Saw, Drill, leaving out ${head} (cells apart by semicolons).`,
+  ]),
+  ...noteHeads.map(head => [
+    `Name;Saw;Drill;${head}\nPump;3;6;4\n`,
+    `1 job on 2 machines with names, from columns Name, Saw, Drill, leaving out ${head} (cells apart by semicolons).`,
+  ]),
+  ...nameHeads.map(head => [
+    `${head};Saw;Drill\n17;3;6\n`,
+    `1 job on 2 machines with names, from columns ${head}, Saw, Drill (cells apart by semicolons).`,
+  ]),
+  [
+    'Name,A,B,C,d,e\nPump,1,2,3,4,5\n',
+    '1 job on 5 machines with names, from columns Name, A, B, C, d, e (cells apart by commas).',
+  ],
+  // A head that names two machines names none: it is left out beside A, B and C.
+  [
+    'Name,A,B,C,A or B\nPump,1,2,3,4\n',
+    '1 job with names, from columns Name, A, B, C, leaving out A or B (cells apart by commas).',
+  ],
+];
+
+test('each word a header names its columns by: ids and notes left out, names taken as names, letters as machines', () => {
+  for (const [text, form] of headed) {
+    const plan = readSheet(text);
+    assert.equal(plan.problem, null, text);
+    assert.equal(plan.form, form, text);
+  }
+  // A and B beside a machine named by other words: three machines, and no column C.
+  assert.equal(
+    readSheet('Name,A,B,Saw\nPump,1,2,3\n').problem,
+    'The header names no column C: name the columns A, B and C, or none of them to take the times in order.',
+  );
+});
+
 test('bad sheets of other counts of machines are said in one line, at the first bad cell, with its machine', () => {
   for (const row of badOthers) {
     const plan = readSheet(row.text);
