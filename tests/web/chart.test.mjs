@@ -57,6 +57,9 @@ function random(seed) {
   };
 }
 
+// The times of count jobs on one machine, from 1 to 9.
+const oneMachine = (count, seed) => randomTimes(count, 1, 9, seed).map(times => times.slice(0, 1));
+
 function randomTimes(count, low, high, seed) {
   const next = random(seed);
   const between = () => low + Math.floor(next() * (high - low + 1));
@@ -787,24 +790,25 @@ test("the saved SVG's size follows the plan: columns of rows, thinner rows, band
     /<g transform="translate\(1000 0\)"><clipPath id="plot-1"><rect x="\d+" y="0" width="\d+" height="10116"\/>/,
   );
   assert.equal(markup.match(/class="label"/g).length, 1000);
-  const many = planOf(randomTimes(10000, 1, 9, 12));
+  // (One machine, so that the test stays quick under a mutation tool's instrumented code.)
+  const many = planOf(oneMachine(10000, 12));
   const [manyWidth, manyHeight, manyMarkup] = sized(many, 'jobs');
   assert.deepEqual([manyWidth, manyHeight], [4000, 76 + 32 + 2500 * 6 + 8]);
   assert.equal(manyMarkup.match(/class="label"/g), null);
-  assert.equal(manyMarkup.match(/ height="1"><title>/g).length, 30000);
+  assert.equal(manyMarkup.match(/ height="1"><title>/g).length, 10000);
   // Bars under 4 pixels wide have no edge of the background's colour.
   assert.ok(manyMarkup.includes('<rect class="bar m0" ') && !manyMarkup.includes(' wide"'));
   // One row a machine: bands of 128 pixels (an axis, 3 rows of 28, a gap), enough that each block has about 30
-  // pixels; at most as many as a picture 16,000 pixels high holds.
-  for (const [count, bands] of [
-    [100, 3],
-    [1000, 28],
-    [10000, 124],
+  // pixels; at most as many as a picture 16,000 pixels high holds (221 bands of one machine, 72 pixels each).
+  for (const [times, bands, high] of [
+    [randomTimes(100, 1, 9, 100), 3, 128],
+    [randomTimes(1000, 1, 9, 1000), 28, 128],
+    [oneMachine(10000, 17), 221, 72],
   ]) {
-    const [bandsWidth, bandsHeight, bandsMarkup] = sized(planOf(randomTimes(count, 1, 9, count)), 'machines');
-    assert.deepEqual([bandsWidth, bandsHeight], [1200, 76 + bands * 128], `${count} jobs`);
+    const [bandsWidth, bandsHeight, bandsMarkup] = sized(planOf(times), 'machines');
+    assert.deepEqual([bandsWidth, bandsHeight], [1200, 76 + bands * high], `${times.length} jobs`);
     assert.equal(bandsMarkup.match(/<clipPath id="band-/g).length, bands);
-    assert.ok(bandsMarkup.includes(`<clipPath id="band-${bands - 1}"><rect x="88" y="${76 + (bands - 1) * 128}" `));
+    assert.ok(bandsMarkup.includes(`<clipPath id="band-${bands - 1}"><rect x="88" y="${76 + (bands - 1) * high}" `));
   }
   // 21 machines: 20 swatches (the palette's) in three lines, and the words on a fourth.
   const machines = Array.from({length: 21}, (_, machine) => `M${machine + 1}`);
@@ -889,8 +893,8 @@ test('the printed pieces: rows of jobs 40 a piece, bands of machines, each a pic
   ])
     assert.equal(svgParts(printPieces(example, 'jobs', String, {to})[0]).ticks.at(-1)[2], last);
   // Bands: as many as the blocks need, however many.
-  const bands = printPieces(planOf(randomTimes(10000, 1, 9, 14)), 'machines', String);
+  const bands = printPieces(planOf(oneMachine(10000, 14)), 'machines', String);
   assert.equal(bands.length, 276);
   assert.ok(bands.every((band, part) => band.includes(`aria-label="Gantt chart, part ${part + 1}"`)));
-  assert.ok(bands[275].includes('<clipPath id="band-275"><rect x="88" y="0" width="1088" height="128"/>'));
+  assert.ok(bands[275].includes('<clipPath id="band-275"><rect x="88" y="0" width="1088" height="72"/>'));
 });
