@@ -239,6 +239,8 @@ def own_long(page):
     want = expected_figures(data, moved)
     page.wait_for("the typed order used", lambda: rows(page)["own"]["figures"] == want)
     expect("no problem", page.element("own-problem").text, "")
+    # The box kept the focus: it holds the order used at once.
+    expect("the box after", typed.get_property("value"), " ".join(map(str, moved)))
 
 
 def change(page):

@@ -34,8 +34,9 @@ export function ownOrderView(onOrder, {jobLabel, names = () => null}) {
   // The typed order still to be put in its box (null for none), and the box's word until then.
   let typedLater = null;
   function type(text, count) {
-    typedLater = text.length > typedAtOnce ? text : null;
     const box = elements['own-typed'];
+    // A box that has the focus already takes the order at once: no focus comes to put it in.
+    typedLater = text.length > typedAtOnce && document.activeElement !== box ? text : null;
     box.value = typedLater === null ? text : '';
     box.placeholder = typedLater === null ? '' : `Click or tab here for the order of ${formatCount(count)} jobs`;
   }
